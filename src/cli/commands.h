@@ -1,0 +1,22 @@
+#pragma once
+
+// The subcommands of rx90conv. Each returns the process exit code; failures raise rtl::Error.
+
+#include "rtl/format_settings.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace cli {
+
+struct Context {
+    rtl::FormatSettings settings;
+    std::FILE* out = stdout;
+};
+
+int runCells(const Context& context, const QStringList& arguments);
+int runTemplate(const Context& context, const QStringList& arguments);
+
+} // namespace cli

@@ -1,0 +1,79 @@
+// rx90conv: the program's conversions from the command line.
+
+#include "cli/commands.h"
+#include "rtl/errors.h"
+
+#include <QStringList>
+
+#include <cstdio>
+#include <exception>
+#include <functional>
+
+namespace {
+
+constexpr const char* kHelp =
+    "rx90conv — перетворення даних каси Dorvel RX90 з командного рядка\n"
+    "\n"
+    "Використання:\n"
+    "  rx90conv cells КНИГА.xls\n"
+    "      Друкує, що програма читає з книги: для кожного аркуша рядок [НАЗВА],\n"
+    "      далі рядки аркуша (від рядка заголовків до останнього заповненого),\n"
+    "      тексти комірок через кому (CSV, UTF-8). Приховані аркуші теж.\n"
+    "  rx90conv template ВИХІД.xls\n"
+    "      Записує порожній шаблон книги товарів (аркуші \"Товари\", \"Группи\", \"Знижки\").\n"
+    "  rx90conv --help\n"
+    "      Ця довідка.\n"
+    "\n"
+    "Числа, дати та час читаються за налаштуваннями мови й регіону з оточення\n"
+    "(LC_ALL, LC_NUMERIC, LC_TIME, LANG): десятковий роздільник і короткий формат дати.\n"
+    "\n"
+    "Код завершення: 0 — успіх, 1 — помилка (повідомлення у стандартному потоці помилок),\n"
+    "2 — неправильний виклик.\n";
+
+void printError(const QString& message) {
+    const std::string text = message.toStdString() + '\n';
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+struct Command {
+    const char* name;
+    int arguments;
+    std::function<int(const cli::Context&, const QStringList&)> run;
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (arguments.isEmpty() || arguments[0] == u"--help" || arguments[0] == u"-h") {
+        std::fputs(kHelp, arguments.isEmpty() ? stderr : stdout);
+        return arguments.isEmpty() ? 2 : 0;
+    }
+    const Command commands[] = {
+        {"cells", 1, cli::runCells},
+        {"template", 1, cli::runTemplate},
+    };
+    for (const Command& command : commands) {
+        if (arguments[0] != QLatin1String(command.name))
+            continue;
+        if (arguments.size() - 1 != command.arguments) {
+            printError(QStringLiteral("Неправильна кількість аргументів для \"%1\"; див. "
+                                      "rx90conv --help")
+                           .arg(arguments[0]));
+            return 2;
+        }
+        try {
+            const cli::Context context{rtl::FormatSettings::fromEnvironment()};
+            return command.run(context, arguments.mid(1));
+        } catch (const rtl::Error& error) {
+            printError(error.message());
+        } catch (const std::exception& error) {
+            printError(QStringLiteral("Непередбачена помилка: %1").arg(error.what()));
+        }
+        return 1;
+    }
+    printError(QStringLiteral("Невідома команда \"%1\"; див. rx90conv --help").arg(arguments[0]));
+    return 2;
+}

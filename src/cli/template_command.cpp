@@ -1,0 +1,16 @@
+#include "cli/commands.h"
+#include "spreadsheet/workbook.h"
+#include "spreadsheet/workbook_template.h"
+
+namespace cli {
+
+int runTemplate(const Context& context, const QStringList& arguments) {
+    // What "Новий XLS" followed by a save gives: the template loaded, then written out.
+    spreadsheet::Workbook workbook(context.settings);
+    workbook.ClearAll();
+    workbook.LoadFromStream(spreadsheet::TemplateStream());
+    workbook.SaveToFile(arguments.at(0));
+    return 0;
+}
+
+} // namespace cli

@@ -1,0 +1,37 @@
+#pragma once
+
+// The user's number, date and time conventions, read once from the locale the program starts
+// under and passed explicitly to every conversion (tests build their own).
+
+#include <QChar>
+#include <QString>
+
+class QLocale;
+
+namespace rtl {
+
+enum class DateOrder { DayMonthYear, MonthDayYear, YearMonthDay };
+
+struct FormatSettings {
+    QChar decimalSeparator = u'.';
+    // Numeric short date: the field order, the separator between fields and whether day and
+    // month are written with two digits. Years are always written with four digits.
+    DateOrder dateOrder = DateOrder::DayMonthYear;
+    QChar dateSeparator = u'.';
+    bool twoDigitDay = true;
+    bool twoDigitMonth = true;
+    // Separator the user's locale puts between hours and minutes; ":" is always accepted too.
+    QChar timeSeparator = u':';
+
+    // The short date format as a pattern of d/dd, M/MM and yyyy, e.g. "dd.MM.yyyy".
+    QString shortDateFormat() const;
+
+    static FormatSettings fromLocale(const QLocale& locale);
+    // From LC_ALL, LC_NUMERIC / LC_TIME and LANG, by name, as Qt reads them: works where the C
+    // library has no such locale installed.
+    static FormatSettings fromEnvironment();
+    // Explicit settings, as tests need them: a separator and a pattern such as "dd.MM.yyyy".
+    static FormatSettings make(QChar decimalSeparator, const QString& shortDateFormat);
+};
+
+} // namespace rtl

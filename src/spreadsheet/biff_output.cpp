@@ -1,0 +1,125 @@
+#include "spreadsheet/biff_output.h"
+
+#include "spreadsheet/biff_record_ids.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+
+namespace spreadsheet::biff {
+
+void StreamBuilder::u16(std::uint16_t value) {
+    bytes_.push_back(static_cast<std::uint8_t>(value));
+    bytes_.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+void StreamBuilder::u32(std::uint32_t value) {
+    u16(static_cast<std::uint16_t>(value));
+    u16(static_cast<std::uint16_t>(value >> 16));
+}
+
+void StreamBuilder::f64(double value) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    u32(static_cast<std::uint32_t>(bits));
+    u32(static_cast<std::uint32_t>(bits >> 32));
+}
+
+void StreamBuilder::patchU32(std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes_[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+void StreamBuilder::beginRecord(std::uint16_t id) {
+    recordStart_ = bytes_.size();
+    u16(id);
+    u16(0);
+}
+
+void StreamBuilder::endRecord() {
+    const std::size_t length = bytes_.size() - recordStart_ - 4;
+    assert(length <= kMaxRecordData);
+    bytes_[recordStart_ + 2] = static_cast<std::uint8_t>(length);
+    bytes_[recordStart_ + 3] = static_cast<std::uint8_t>(length >> 8);
+}
+
+void StreamBuilder::record(std::uint16_t id, std::initializer_list<std::uint16_t> fields) {
+    beginRecord(id);
+    for (const std::uint16_t field : fields)
+        u16(field);
+    endRecord();
+}
+
+bool StreamBuilder::needsWideCharacters(std::u16string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char16_t c) { return c > 0xFF; });
+}
+
+void StreamBuilder::characters(std::u16string_view text, bool wide) {
+    if (wide) {
+        for (const char16_t c : text)
+            u16(c);
+    } else {
+        for (const char16_t c : text)
+            u8(static_cast<std::uint8_t>(c));
+    }
+}
+
+void StreamBuilder::string16(QStringView text) {
+    const std::u16string_view chars(reinterpret_cast<const char16_t*>(text.utf16()),
+                                    static_cast<std::size_t>(text.size()));
+    const bool wide = needsWideCharacters(chars);
+    u16(static_cast<std::uint16_t>(chars.size()));
+    u8(wide ? 1 : 0);
+    characters(chars, wide);
+}
+
+void StreamBuilder::string8(QStringView text) {
+    const std::u16string_view chars(reinterpret_cast<const char16_t*>(text.utf16()),
+                                    static_cast<std::size_t>(text.size()));
+    const bool wide = needsWideCharacters(chars);
+    u8(static_cast<std::uint8_t>(chars.size()));
+    u8(wide ? 1 : 0);
+    characters(chars, wide);
+}
+
+SharedStringWriter::SharedStringWriter(StreamBuilder& out, std::uint32_t references,
+                                       std::uint32_t unique)
+    : out_(out) {
+    out_.beginRecord(kSst);
+    dataStart_ = out_.size();
+    out_.u32(references);
+    out_.u32(unique);
+}
+
+std::size_t SharedStringWriter::room() const {
+    return kMaxRecordData - (out_.size() - dataStart_);
+}
+
+void SharedStringWriter::nextRecord() {
+    out_.endRecord();
+    out_.beginRecord(kContinue);
+    dataStart_ = out_.size();
+}
+
+void SharedStringWriter::add(std::u16string_view text) {
+    const bool wide = StreamBuilder::needsWideCharacters(text);
+    const std::size_t width = wide ? 2 : 1;
+    if (room() < 3 + (text.empty() ? 0 : width))
+        nextRecord();
+    out_.u16(static_cast<std::uint16_t>(text.size()));
+    out_.u8(wide ? 1 : 0);
+    while (!text.empty()) {
+        if (room() < width) {
+            nextRecord();
+            out_.u8(wide ? 1 : 0);
+        }
+        const std::size_t take = std::min(text.size(), room() / width);
+        out_.characters(text.substr(0, take), wide);
+        text.remove_prefix(take);
+    }
+}
+
+void SharedStringWriter::finish() {
+    out_.endRecord();
+}
+
+} // namespace spreadsheet::biff

@@ -1,0 +1,396 @@
+#include "spreadsheet/biff_reader.h"
+
+#include "rtl/errors.h"
+#include "spreadsheet/biff_input.h"
+#include "spreadsheet/biff_record_ids.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace spreadsheet {
+namespace {
+
+using namespace biff;
+
+// A problem the user can act on, told in Ukrainian.
+struct Unsupported {
+    QString problem;
+};
+
+struct SheetEntry {
+    QString name;
+    std::uint32_t position = 0;
+    SheetVisibility visibility = SheetVisibility::Visible;
+    std::uint8_t type = 0; // 0 worksheet, 1 macro sheet, 2 chart, 6 module
+};
+
+class BiffReader {
+public:
+    explicit BiffReader(Bytes stream)
+        : stream_(stream) {}
+
+    WorkbookData read() {
+        readGlobals();
+        const std::vector<std::size_t> substreams = findSubstreams();
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            const SheetEntry& entry = entries_[i];
+            Sheet& sheet = workbook_.sheets.emplace_back(entry.name);
+            sheet.setVisibility(entry.visibility);
+            if (entry.type != 0 && entry.type != 1)
+                continue; // charts and modules hold no cells
+            std::optional<std::size_t> start;
+            if (isBofAt(entry.position))
+                start = entry.position;
+            else if (i < substreams.size())
+                start = substreams[i];
+            if (!start)
+                throw DamagedStream("sheet substream missing");
+            readSheet(*start, sheet);
+        }
+        if (workbook_.activeSheet >= static_cast<int>(workbook_.sheets.size()))
+            workbook_.activeSheet = 0;
+        return std::move(workbook_);
+    }
+
+private:
+    // ---- globals ----
+
+    void readGlobals() {
+        RecordReader reader(stream_, 0);
+        Record record;
+        if (!reader.next(record))
+            throw Unsupported{QStringLiteral("потік книги порожній")};
+        checkFirstBof(record);
+        std::vector<std::pair<std::uint16_t, std::uint16_t>> xfs; // font, format
+        while (true) {
+            if (!reader.next(record))
+                throw DamagedStream("globals end early");
+            switch (record.id) {
+            case kFilePass:
+                throw Unsupported{QStringLiteral(
+                    "книгу захищено паролем; зніміть пароль в електронній таблиці й збережіть її "
+                    "знову")};
+            case kCodePage:
+                decoder_ = byteDecoderForCodePage(u16At(record.data, 0));
+                break;
+            case kDateMode:
+                workbook_.dateSystem1904 = u16At(record.data, 0) == 1;
+                break;
+            case kWindow1:
+                workbook_.activeSheet = u16At(record.data, 10);
+                break;
+            case kFont:
+                readFont(record);
+                break;
+            case kFormat:
+                workbook_.styles.defineFormat(u16At(record.data, 0),
+                                              readString16(record, 2, decoder_));
+                break;
+            case kXf:
+                xfs.emplace_back(u16At(record.data, 0), u16At(record.data, 2));
+                break;
+            case kBoundSheet:
+                readBoundSheet(record);
+                break;
+            case kSst:
+                readSharedStrings(record);
+                break;
+            case kEof:
+                globalsEnd_ = reader.position();
+                buildStyles(xfs);
+                return;
+            default:
+                break;
+            }
+        }
+    }
+
+    void checkFirstBof(const Record& record) {
+        if (record.id == kBofBiff2 || record.id == kBofBiff3 || record.id == kBofBiff4)
+            throw Unsupported{olderFormat()};
+        if (record.id != kBof)
+            throw DamagedStream("no BOF at the start");
+        const std::uint16_t version = u16At(record.data, 0);
+        if (version < kBiff8Version)
+            throw Unsupported{olderFormat()};
+        if (u16At(record.data, 2) != kBofGlobals)
+            throw DamagedStream("first substream is not the workbook globals");
+    }
+
+    static QString olderFormat() {
+        return QStringLiteral("це книга старого формату Excel 5.0/95 або давнішого; збережіть її "
+                              "у форматі Excel 97-2003 (.xls)");
+    }
+
+    void readFont(const Record& record) {
+        Font font;
+        font.heightTwips = u16At(record.data, 0);
+        font.italic = u16At(record.data, 2) & 0x02;
+        font.weight = u16At(record.data, 6);
+        if (record.data.size() < 14)
+            throw DamagedStream("short FONT");
+        font.family = record.data[11];
+        font.charset = record.data[12];
+        font.name = readString8(record, 14, decoder_);
+        fontRecords_.push_back(workbook_.styles.addFont(font));
+    }
+
+    void readBoundSheet(const Record& record) {
+        SheetEntry entry;
+        entry.position = u32At(record.data, 0);
+        if (record.data.size() < 6)
+            throw DamagedStream("short BOUNDSHEET");
+        entry.visibility = static_cast<SheetVisibility>(std::min(record.data[4] & 0x03, 2));
+        entry.type = record.data[5];
+        entry.name = readString8(record, 6, decoder_);
+        entries_.push_back(std::move(entry));
+    }
+
+    void readSharedStrings(const Record& record) {
+        FragmentCursor cursor(record, 8);
+        const std::size_t declared = u32At(record.data, 4);
+        // A damaged count must not make us reserve gigabytes: three bytes is the least a string
+        // takes.
+        std::size_t bytes = record.data.size();
+        for (const Bytes& part : record.continuations)
+            bytes += part.size();
+        sharedStrings_.reserve(std::min(declared, bytes / 3));
+        for (std::size_t i = 0; i < declared && !cursor.atEnd(); ++i) {
+            const std::size_t characters = cursor.u16();
+            StringPool::Id id = 0;
+            char16_t* out = workbook_.strings.append(characters, id);
+            cursor.readStringBody(characters, out, decoder_);
+            sharedStrings_.push_back(id);
+        }
+    }
+
+    void buildStyles(const std::vector<std::pair<std::uint16_t, std::uint16_t>>& xfs) {
+        xfStyles_.reserve(xfs.size());
+        for (const auto& [fontIndex, format] : xfs) {
+            // Font index 4 does not exist in the file's numbering; those above it are shifted.
+            std::size_t record = fontIndex < 4 ? fontIndex : fontIndex - 1u;
+            if (fontIndex == 4 || record >= fontRecords_.size())
+                record = 0;
+            const std::uint16_t font = fontRecords_.empty() ? 0 : fontRecords_[record];
+            xfStyles_.push_back(workbook_.styles.addStyle({font, format}));
+        }
+    }
+
+    // ---- substreams ----
+
+    bool isBofAt(std::size_t position) const {
+        return position >= globalsEnd_ && position + 8 <= stream_.size() &&
+               u16At(stream_, position) == kBof;
+    }
+
+    // The BOF positions of the substreams after the globals, in order; a fallback for sheet
+    // offsets that do not point at a BOF.
+    std::vector<std::size_t> findSubstreams() const {
+        std::vector<std::size_t> starts;
+        RecordReader reader(stream_, globalsEnd_);
+        Record record;
+        int depth = 0;
+        try {
+            while (starts.size() < entries_.size() && reader.next(record)) {
+                if (record.id == kBof && depth++ == 0)
+                    starts.push_back(record.offset);
+                else if (record.id == kEof && depth > 0)
+                    --depth;
+            }
+        } catch (const DamagedStream&) {
+            // Whatever was found before the damage may still serve.
+        }
+        return starts;
+    }
+
+    std::uint16_t styleOf(std::uint16_t xf) const {
+        return xf < xfStyles_.size() ? xfStyles_[xf] : 0;
+    }
+
+    // Columns past what any spreadsheet shows can only be garbage.
+    void put(Sheet& sheet, std::uint16_t row, Cell cell) {
+        if (cell.column < Sheet::kMaxColumns)
+            sheet.setCell(row, cell);
+    }
+
+    void putNumber(Sheet& sheet, Bytes data, double value) {
+        const std::uint16_t column = u16At(data, 2);
+        put(sheet, u16At(data, 0), Cell::number(column, styleOf(u16At(data, 4)), value));
+    }
+
+    void putText(Sheet& sheet, Bytes data, const QString& text) {
+        const auto id = workbook_.strings.add(std::u16string_view(
+            reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())));
+        put(sheet, u16At(data, 0), Cell::text(u16At(data, 2), styleOf(u16At(data, 4)), id));
+    }
+
+    void readSheet(std::size_t start, Sheet& sheet) {
+        RecordReader reader(stream_, start);
+        Record record;
+        reader.next(record); // the BOF
+        int nested = 0;
+        // A formula whose string result follows in a STRING record, maybe after other records.
+        PendingFormula pending;
+        while (true) {
+            if (!reader.next(record))
+                throw DamagedStream("sheet ends early");
+            const Bytes data = record.data;
+            if (nested > 0) {
+                if (record.id == kBof)
+                    ++nested;
+                else if (record.id == kEof)
+                    --nested;
+                continue;
+            }
+            switch (record.id) {
+            case kBof:
+                ++nested; // an embedded chart
+                break;
+            case kEof:
+                return;
+            case kDimensions:
+                sheet.reserveRows(static_cast<int>(std::min<std::uint32_t>(u32At(data, 4), 65536)));
+                break;
+            case kLabelSst: {
+                const std::uint32_t index = u32At(data, 6);
+                if (index >= sharedStrings_.size())
+                    throw DamagedStream("shared string index out of range");
+                put(sheet, u16At(data, 0),
+                    Cell::text(u16At(data, 2), styleOf(u16At(data, 4)), sharedStrings_[index]));
+                break;
+            }
+            case kLabel:
+            case kRString:
+                putText(sheet, data, readString16(record, 6, decoder_));
+                break;
+            case kNumber:
+                putNumber(sheet, data, f64At(data, 6));
+                break;
+            case kRk:
+                putNumber(sheet, data, decodeRk(u32At(data, 6)));
+                break;
+            case kMulRk: {
+                const std::uint16_t row = u16At(data, 0);
+                const std::uint16_t first = u16At(data, 2);
+                const std::size_t count = data.size() >= 6 ? (data.size() - 6) / 6 : 0;
+                for (std::size_t i = 0; i < count; ++i) {
+                    const std::size_t at = 4 + 6 * i;
+                    put(sheet, row,
+                        Cell::number(static_cast<std::uint16_t>(first + i),
+                                     styleOf(u16At(data, at)), decodeRk(u32At(data, at + 2))));
+                }
+                break;
+            }
+            case kBoolErr: {
+                if (data.size() < 8)
+                    throw DamagedStream("short BOOLERR");
+                const std::uint16_t column = u16At(data, 2);
+                const std::uint16_t style = styleOf(u16At(data, 4));
+                put(sheet, u16At(data, 0),
+                    data[7] ? Cell::error(column, style, data[6])
+                            : Cell::boolean(column, style, data[6] != 0));
+                break;
+            }
+            case kFormula:
+                pending = readFormula(sheet, data);
+                break;
+            case kString:
+                if (pending.waiting) {
+                    const QString text = readString16(record, 0, decoder_);
+                    const auto id = workbook_.strings.add(std::u16string_view(
+                        reinterpret_cast<const char16_t*>(text.utf16()),
+                        static_cast<std::size_t>(text.size())));
+                    put(sheet, pending.row, Cell::text(pending.column, pending.style, id));
+                    pending.waiting = false;
+                }
+                break;
+            case kRow: {
+                const std::uint16_t height = u16At(data, 6) & 0x7FFF;
+                if (u16At(data, 12) & 0x0040) // a height the user set
+                    sheet.setRowHeight(u16At(data, 0), height);
+                break;
+            }
+            case kColInfo: {
+                const std::uint16_t first = u16At(data, 0);
+                const std::uint16_t last = std::min<std::uint16_t>(u16At(data, 2), 255);
+                const double width =
+                    std::round((u16At(data, 4) / 256.0 * 7 - 5) / 7 * 100) / 100;
+                const ColumnLayout layout{std::max(width, 0.0), styleOf(u16At(data, 6))};
+                for (int column = first; column <= last; ++column)
+                    sheet.setColumn(column, layout);
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+
+    struct PendingFormula {
+        bool waiting = false;
+        std::uint16_t row = 0;
+        std::uint16_t column = 0;
+        std::uint16_t style = 0;
+    };
+
+    // The cached result of a formula cell; a string result arrives in a later STRING record.
+    PendingFormula readFormula(Sheet& sheet, Bytes data) {
+        const std::uint16_t row = u16At(data, 0);
+        const std::uint16_t column = u16At(data, 2);
+        const std::uint16_t style = styleOf(u16At(data, 4));
+        if (data.size() < 14)
+            throw DamagedStream("short FORMULA");
+        if (u16At(data, 12) != 0xFFFF) {
+            put(sheet, row, Cell::number(column, style, f64At(data, 6)));
+            return {};
+        }
+        switch (data[6]) {
+        case 0:
+            return {true, row, column, style};
+        case 1:
+            put(sheet, row, Cell::boolean(column, style, data[8] != 0));
+            break;
+        case 2:
+            put(sheet, row, Cell::error(column, style, data[8]));
+            break;
+        case 3:
+            put(sheet, row, Cell::text(column, style, emptyString()));
+            break;
+        default:
+            break;
+        }
+        return {};
+    }
+
+    StringPool::Id emptyString() {
+        if (!emptyString_)
+            emptyString_ = workbook_.strings.add(std::u16string_view());
+        return *emptyString_;
+    }
+
+    Bytes stream_;
+    WorkbookData workbook_;
+    ByteDecoder decoder_ = byteDecoderForCodePage(1200);
+    std::vector<std::uint16_t> fontRecords_; // file font record -> our font
+    std::vector<std::uint16_t> xfStyles_;    // file XF -> our style
+    std::vector<StringPool::Id> sharedStrings_;
+    std::vector<SheetEntry> entries_;
+    std::size_t globalsEnd_ = 0;
+    std::optional<StringPool::Id> emptyString_;
+};
+
+} // namespace
+
+WorkbookData readBiffWorkbook(std::span<const std::uint8_t> stream, const QString& fileName) {
+    try {
+        return BiffReader(stream).read();
+    } catch (const Unsupported& unsupported) {
+        throw rtl::FileFormatError(fileName, unsupported.problem);
+    } catch (const DamagedStream&) {
+        throw rtl::FileFormatError(
+            fileName, QStringLiteral("книгу Excel пошкоджено, її дані не вдається прочитати"));
+    }
+}
+
+} // namespace spreadsheet

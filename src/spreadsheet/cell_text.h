@@ -1,0 +1,20 @@
+#pragma once
+
+// A cell's value as the text the program reads from it.
+
+#include "rtl/format_settings.h"
+#include "spreadsheet/workbook_data.h"
+
+#include <QString>
+
+namespace spreadsheet {
+
+// Texts as they stand; numbers in the general form with the user's decimal separator; numbers in
+// a date format as date text, in a time format as hh:mm:ss rounded to the nearest second;
+// booleans "TRUE"/"FALSE"; errors as "#N/A" and the like.
+QString cellText(const WorkbookData& workbook, const Cell& cell,
+                 const rtl::FormatSettings& settings);
+
+QString errorText(std::uint8_t code);
+
+} // namespace spreadsheet

@@ -1,0 +1,78 @@
+#include "spreadsheet/compound_file.h"
+
+#include "rtl/errors.h"
+
+#include <gsf/gsf-infile-msole.h>
+#include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-memory.h>
+#include <gsf/gsf-output-memory.h>
+#include <gsf/gsf-outfile-msole.h>
+
+#include <memory>
+
+namespace spreadsheet {
+namespace {
+
+struct GObjectUnref {
+    void operator()(gpointer object) const {
+        if (object)
+            g_object_unref(object);
+    }
+};
+template <typename T>
+using GPtr = std::unique_ptr<T, GObjectUnref>;
+
+struct GErrorFree {
+    void operator()(GError* error) const { g_error_free(error); }
+};
+
+} // namespace
+
+CompoundFileContent readCompoundFile(std::span<const std::uint8_t> bytes, const QString& fileName) {
+    GPtr<GsfInput> input(gsf_input_memory_new(bytes.data(), static_cast<gsf_off_t>(bytes.size()),
+                                              FALSE));
+    GError* rawError = nullptr;
+    GPtr<GsfInfile> root(gsf_infile_msole_new(input.get(), &rawError));
+    std::unique_ptr<GError, GErrorFree> error(rawError);
+    if (!root)
+        throw rtl::FileFormatError(
+            fileName, QStringLiteral("контейнер файлу Excel пошкоджено (%1)")
+                          .arg(QString::fromUtf8(error ? error->message : "невідома помилка")));
+    CompoundFileContent content;
+    const int count = gsf_infile_num_children(root.get());
+    for (int i = 0; i < count; ++i) {
+        const char* name = gsf_infile_name_by_index(root.get(), i);
+        content.streamNames.emplace_back(name ? name : "");
+        if (!name || g_ascii_strcasecmp(name, "Workbook") != 0 || content.workbook)
+            continue;
+        GPtr<GsfInput> stream(gsf_infile_child_by_index(root.get(), i));
+        if (!stream || (GSF_IS_INFILE(stream.get()) &&
+                        gsf_infile_num_children(GSF_INFILE(stream.get())) >= 0))
+            continue; // a storage of that name, not a stream
+        const auto size = static_cast<std::size_t>(gsf_input_size(stream.get()));
+        std::vector<std::uint8_t> data(size);
+        if (size > 0 && !gsf_input_read(stream.get(), size, data.data()))
+            throw rtl::FileFormatError(
+                fileName, QStringLiteral("контейнер файлу Excel пошкоджено: потік книги не "
+                                         "читається до кінця"));
+        content.workbook = std::move(data);
+    }
+    return content;
+}
+
+std::vector<std::uint8_t> writeCompoundFile(const char* streamName,
+                                            std::span<const std::uint8_t> stream) {
+    GPtr<GsfOutput> memory(gsf_output_memory_new());
+    {
+        GPtr<GsfOutfile> root(gsf_outfile_msole_new(memory.get()));
+        GPtr<GsfOutput> child(gsf_outfile_new_child(root.get(), streamName, FALSE));
+        if (!gsf_output_write(child.get(), stream.size(), stream.data()) ||
+            !gsf_output_close(child.get()) || !gsf_output_close(GSF_OUTPUT(root.get())))
+            throw rtl::Error(QStringLiteral("Не вдалося скласти файл Excel у пам'яті"));
+    }
+    const auto size = static_cast<std::size_t>(gsf_output_size(memory.get()));
+    const guint8* data = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(memory.get()));
+    return std::vector<std::uint8_t>(data, data + size);
+}
+
+} // namespace spreadsheet

@@ -1,0 +1,61 @@
+#include "spreadsheet/file_sniffer.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <algorithm>
+
+namespace spreadsheet {
+namespace {
+
+bool startsWith(std::span<const std::uint8_t> bytes, const char* prefix) {
+    const QByteArrayView wanted(prefix);
+    return bytes.size() >= static_cast<std::size_t>(wanted.size()) &&
+           QByteArrayView(bytes.data(), wanted.size()) == wanted;
+}
+
+QString notAWorkbook(const QString& what) {
+    return what + QStringLiteral(", а не книга Excel 97-2003 (.xls)");
+}
+
+} // namespace
+
+QString describeForeignFile(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty())
+        return QStringLiteral("файл порожній");
+    if (startsWith(bytes, "PK\x03\x04"))
+        return notAWorkbook(QStringLiteral("це книга Excel 2007 або новіша (.xlsx) чи інший "
+                                           "ZIP-архів; збережіть її у форматі Excel 97-2003"));
+    // A bare BIFF stream starts with a BOF record: 09 00, 09 02, 09 04 or 09 08.
+    if (bytes.size() >= 4 && bytes[0] == 0x09 &&
+        (bytes[1] == 0x00 || bytes[1] == 0x02 || bytes[1] == 0x04 || bytes[1] == 0x08))
+        return notAWorkbook(QStringLiteral("це книга старого формату Excel (2.x-4.0)"));
+    if (startsWith(bytes, "%PDF"))
+        return notAWorkbook(QStringLiteral("це документ PDF"));
+    if (startsWith(bytes, "{\\rtf"))
+        return notAWorkbook(QStringLiteral("це документ RTF"));
+
+    // Text: look at the start without a byte order mark and leading blanks.
+    const std::size_t sample = std::min<std::size_t>(bytes.size(), 4096);
+    QByteArray head(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(sample));
+    if (head.startsWith("\xEF\xBB\xBF"))
+        head.remove(0, 3);
+    const QByteArray trimmed = head.trimmed().toLower();
+    if (trimmed.startsWith('<')) {
+        if (trimmed.contains("urn:schemas-microsoft-com:office:spreadsheet"))
+            return notAWorkbook(QStringLiteral("це таблиця у форматі XML 2003"));
+        if (trimmed.contains("<html") || trimmed.startsWith("<!doctype html") ||
+            trimmed.contains("<table"))
+            return notAWorkbook(QStringLiteral("це веб-сторінка (HTML)"));
+        return notAWorkbook(QStringLiteral("це документ XML"));
+    }
+    const bool text = std::all_of(head.begin(), head.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 || byte == '\t' || byte == '\r' || byte == '\n';
+    });
+    if (text)
+        return notAWorkbook(QStringLiteral("це текстовий файл (можливо, CSV)"));
+    return notAWorkbook(QStringLiteral("вміст файлу невідомого формату"));
+}
+
+} // namespace spreadsheet

@@ -1,0 +1,71 @@
+#pragma once
+
+// One sheet of the in-memory workbook: its caption, visibility, column layout, row heights,
+// cells and focused cell.
+
+#include "spreadsheet/cell.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace spreadsheet {
+
+enum class SheetVisibility : std::uint8_t { Visible = 0, Hidden = 1, VeryHidden = 2 };
+
+struct ColumnLayout {
+    double width = 0;        // in characters of the default font; 0 keeps the default width
+    std::uint16_t style = 0; // style of cells the user types into the column
+};
+
+class Sheet {
+public:
+    // The in-memory workbook holds what the tables hold; only saving as .xls meets the format's
+    // row and column limits.
+    static constexpr int kMaxRows = 1'048'576;
+    static constexpr int kMaxColumns = 16'384;
+
+    explicit Sheet(QString caption = {});
+
+    const QString& Caption() const { return caption_; }
+    void setCaption(const QString& caption) { caption_ = caption; }
+    SheetVisibility visibility() const { return visibility_; }
+    void setVisibility(SheetVisibility visibility) { visibility_ = visibility; }
+
+    // Rows and columns up to the last that holds a cell with a value (the title row included).
+    int rowCount() const { return static_cast<int>(rows_.size()); }
+    int columnCount() const { return columnCount_; }
+
+    const Cell* findCell(int row, int column) const;
+    // Stores a cell, replacing one at the same position. Throws when the position is beyond the
+    // in-memory limits.
+    void setCell(int row, const Cell& cell);
+    const std::vector<Cell>& rowCells(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+    void reserveRows(int rows) { rows_.reserve(static_cast<std::size_t>(rows)); }
+
+    const std::vector<ColumnLayout>& columns() const { return columns_; }
+    ColumnLayout column(int column) const;
+    void setColumn(int column, const ColumnLayout& layout);
+
+    const std::map<int, std::uint16_t>& rowHeights() const { return rowHeights_; }
+    void setRowHeight(int row, std::uint16_t twips) { rowHeights_[row] = twips; }
+
+    int focusedRow() const { return focusedRow_; }
+    int focusedColumn() const { return focusedColumn_; }
+    void setFocusedRow(int row) { focusedRow_ = row; }
+    void setFocusedColumn(int column) { focusedColumn_ = column; }
+
+private:
+    QString caption_;
+    SheetVisibility visibility_ = SheetVisibility::Visible;
+    std::vector<std::vector<Cell>> rows_; // each sorted by column
+    int columnCount_ = 0;
+    std::vector<ColumnLayout> columns_;
+    std::map<int, std::uint16_t> rowHeights_;
+    int focusedRow_ = 0;
+    int focusedColumn_ = 0;
+};
+
+} // namespace spreadsheet

@@ -1,0 +1,121 @@
+#include "spreadsheet/workbook.h"
+
+#include "rtl/errors.h"
+#include "rtl/file_io.h"
+#include "spreadsheet/cell_text.h"
+#include "spreadsheet/xls_file.h"
+
+namespace spreadsheet {
+
+QString CellRef::AsString() const {
+    return workbook_.cellText(workbook_.ActiveSheetIndex(), row_, column_);
+}
+
+void CellRef::SetAsString(const QString& text) {
+    WorkbookData& data = workbook_.data_;
+    Sheet& sheet = workbook_.ActiveSheet();
+    const Cell* existing = sheet.findCell(row_, column_);
+    const std::uint16_t style = existing ? existing->style : sheet.column(column_).style;
+    if (column_ < 0 || column_ >= Sheet::kMaxColumns)
+        throw rtl::Error(QStringLiteral("Стовпець %1 поза межами аркуша \"%2\"")
+                             .arg(column_ + 1)
+                             .arg(sheet.Caption()));
+    const auto id = data.strings.add(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                            static_cast<std::size_t>(text.size())));
+    sheet.setCell(row_, Cell::text(static_cast<std::uint16_t>(column_), style, id));
+    workbook_.changed();
+}
+
+int SheetTable::Rows() const {
+    return workbook_.SheetCount() == 0 ? 0 : workbook_.ActiveSheet().rowCount();
+}
+
+int SheetTable::Columns() const {
+    return workbook_.SheetCount() == 0 ? 0 : workbook_.ActiveSheet().columnCount();
+}
+
+int SheetTable::FocusedRow() const {
+    return workbook_.ActiveSheet().focusedRow();
+}
+
+int SheetTable::FocusedColumn() const {
+    return workbook_.ActiveSheet().focusedColumn();
+}
+
+void SheetTable::SetFocusedRow(int row) {
+    workbook_.ActiveSheet().setFocusedRow(row);
+}
+
+void SheetTable::SetFocusedColumn(int column) {
+    workbook_.ActiveSheet().setFocusedColumn(column);
+}
+
+Workbook::Workbook(const rtl::FormatSettings& settings)
+    : settings_(settings) {}
+
+void Workbook::ClearAll() {
+    data_ = WorkbookData{};
+    changed();
+}
+
+void Workbook::LoadFromStream(std::span<const std::uint8_t> bytes, const QString& name) {
+    WorkbookData loaded = readXlsFile(bytes, name);
+    data_ = std::move(loaded);
+    changed();
+}
+
+void Workbook::LoadFromFile(const QString& path) {
+    const QByteArray bytes = rtl::readWholeFile(path);
+    LoadFromStream(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                             static_cast<std::size_t>(bytes.size())),
+                   path);
+}
+
+void Workbook::SaveToFile(const QString& path) const {
+    const std::vector<std::uint8_t> bytes = writeXlsFile(data_);
+    rtl::writeFileAtomically(path, bytes);
+}
+
+void Workbook::SetActiveSheetIndex(int index) {
+    if (index < 0 || index >= SheetCount())
+        throw rtl::Error(QStringLiteral("У книзі немає аркуша з номером %1").arg(index + 1));
+    data_.activeSheet = index;
+    changed();
+}
+
+Sheet& Workbook::ActiveSheet() {
+    if (data_.sheets.empty())
+        throw rtl::Error(QStringLiteral("Книга не містить жодного аркуша"));
+    return data_.sheets[static_cast<std::size_t>(data_.activeSheet)];
+}
+
+const Sheet& Workbook::ActiveSheet() const {
+    if (data_.sheets.empty())
+        throw rtl::Error(QStringLiteral("Книга не містить жодного аркуша"));
+    return data_.sheets[static_cast<std::size_t>(data_.activeSheet)];
+}
+
+void Workbook::EndUpdate() {
+    if (updateLevel_ > 0 && --updateLevel_ == 0 && changedWhileUpdating_) {
+        changedWhileUpdating_ = false;
+        if (listener_)
+            listener_();
+    }
+}
+
+QString Workbook::cellText(int sheet, int row, int column) const {
+    if (sheet < 0 || sheet >= SheetCount())
+        return {};
+    const Cell* cell = data_.sheets[static_cast<std::size_t>(sheet)].findCell(row, column);
+    return cell ? spreadsheet::cellText(data_, *cell, settings_) : QString();
+}
+
+void Workbook::changed() {
+    if (updateLevel_ > 0)
+        changedWhileUpdating_ = true;
+    else if (listener_)
+        listener_();
+}
+
+} // namespace spreadsheet

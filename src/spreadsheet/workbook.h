@@ -1,0 +1,100 @@
+#pragma once
+
+// The in-memory workbook behind the window's spreadsheet page, with the operations the program
+// uses on it: load and save Excel 97-2003 files, choose the active sheet, read and write cell
+// texts, and point the user to a cell.
+
+#include "rtl/format_settings.h"
+#include "spreadsheet/workbook_data.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+namespace spreadsheet {
+
+class Workbook;
+
+// A cell position of the active sheet; it stores nothing until text is written to it.
+class CellRef {
+public:
+    CellRef(Workbook& workbook, int row, int column)
+        : workbook_(workbook)
+        , row_(row)
+        , column_(column) {}
+    // The cell's value as text; a cell that does not exist reads as empty text.
+    QString AsString() const;
+    // Stores the text as a text cell, never parsed as a number or date.
+    void SetAsString(const QString& text);
+
+private:
+    Workbook& workbook_;
+    int row_;
+    int column_;
+};
+
+// The active sheet seen as a table of cells.
+class SheetTable {
+public:
+    explicit SheetTable(Workbook& workbook)
+        : workbook_(workbook) {}
+    int Rows() const;
+    int Columns() const;
+    CellRef CreateCell(int row, int column) { return CellRef(workbook_, row, column); }
+    int FocusedRow() const;
+    int FocusedColumn() const;
+    void SetFocusedRow(int row);
+    void SetFocusedColumn(int column);
+
+private:
+    Workbook& workbook_;
+};
+
+class Workbook {
+public:
+    explicit Workbook(const rtl::FormatSettings& settings);
+
+    // Removes every sheet and cell.
+    void ClearAll();
+    // Replace the workbook by an Excel 97-2003 workbook. On failure the workbook loaded before
+    // stays as it was. The name appears in error messages.
+    void LoadFromStream(std::span<const std::uint8_t> bytes,
+                        const QString& name = QStringLiteral("потік"));
+    void LoadFromFile(const QString& path);
+    // Writes an Excel 97-2003 workbook atomically; an existing file survives a failure.
+    void SaveToFile(const QString& path) const;
+
+    int SheetCount() const { return static_cast<int>(data_.sheets.size()); }
+    int ActiveSheetIndex() const { return data_.activeSheet; }
+    void SetActiveSheetIndex(int index);
+    Sheet& ActiveSheet();
+    const Sheet& ActiveSheet() const;
+    SheetTable ActiveSheetAsTable() { return SheetTable(*this); }
+
+    // Holds the current workbook name.
+    QString Hint;
+
+    // A run of cell writes between these notifies the listener once, at the end.
+    void BeginUpdate() { ++updateLevel_; }
+    void EndUpdate();
+    void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
+
+    const WorkbookData& data() const { return data_; }
+    WorkbookData& data() { return data_; }
+    const rtl::FormatSettings& formatSettings() const { return settings_; }
+    QString cellText(int sheet, int row, int column) const;
+
+private:
+    friend class CellRef;
+    void changed();
+
+    rtl::FormatSettings settings_;
+    WorkbookData data_;
+    int updateLevel_ = 0;
+    bool changedWhileUpdating_ = false;
+    std::function<void()> listener_;
+};
+
+} // namespace spreadsheet

@@ -1,0 +1,21 @@
+#pragma once
+
+// Excel 97-2003 files (.xls): a BIFF8 workbook stream in an OLE2 compound file.
+
+#include "spreadsheet/workbook_data.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace spreadsheet {
+
+// Throws rtl::FileFormatError naming the file and telling what is wrong with it.
+WorkbookData readXlsFile(std::span<const std::uint8_t> bytes, const QString& fileName);
+
+// Throws rtl::Error when a sheet is beyond what the format holds (naming the sheet).
+std::vector<std::uint8_t> writeXlsFile(const WorkbookData& workbook);
+
+} // namespace spreadsheet
