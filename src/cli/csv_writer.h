@@ -4,7 +4,6 @@
 // quoted with their quotes doubled; UTF-8; LF line ends.
 
 #include <QString>
-
 #include <string>
 
 namespace cli {

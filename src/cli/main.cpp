@@ -4,7 +4,6 @@
 #include "rtl/errors.h"
 
 #include <QStringList>
-
 #include <cstdio>
 #include <exception>
 #include <functional>

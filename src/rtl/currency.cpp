@@ -45,8 +45,8 @@ std::optional<Currency> tryTextToCurrency(QStringView text, QChar decimalSeparat
         if (!exactHalf || magnitude % 2 == 1)
             ++magnitude;
     }
-    const std::uint64_t limit =
-        static_cast<std::uint64_t>(std::numeric_limits<Currency>::max()) + (number->negative ? 1 : 0);
+    const std::uint64_t limit = static_cast<std::uint64_t>(std::numeric_limits<Currency>::max()) +
+                                (number->negative ? 1 : 0);
     if (magnitude > limit)
         return std::nullopt;
     if (number->negative)

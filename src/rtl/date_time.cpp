@@ -3,7 +3,6 @@
 #include "rtl/errors.h"
 
 #include <QDate>
-
 #include <array>
 #include <cmath>
 
@@ -126,7 +125,9 @@ std::optional<TDateTime> tryTextToTime(QStringView text, const FormatSettings& s
         meridiem = rest.endsWith(u"AM", Qt::CaseInsensitive) ? 1 : 2;
         rest = rest.chopped(2).trimmed();
     }
-    const auto isSeparator = [&](QChar c) { return c == u':' || c == settings.timeSeparator; };
+    const auto isSeparator = [&](QChar c) {
+        return c == u':' || c == settings.timeSeparator;
+    };
     std::array<int, 3> parts{0, 0, 0};
     int count = 0;
     int milliseconds = 0;
@@ -181,7 +182,8 @@ QString secondsToTimeText(std::int64_t seconds) {
 }
 
 QString timeToText(TDateTime value) {
-    const auto seconds = static_cast<std::int64_t>(std::llround((value - std::floor(value)) * 86400));
+    const auto seconds =
+        static_cast<std::int64_t>(std::llround((value - std::floor(value)) * 86400));
     return secondsToTimeText(seconds % 86400);
 }
 

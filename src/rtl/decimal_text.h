@@ -4,7 +4,6 @@
 
 #include <QChar>
 #include <QStringView>
-
 #include <cstdint>
 #include <optional>
 #include <string>

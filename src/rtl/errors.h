@@ -4,7 +4,6 @@
 // message that names the file or the value concerned.
 
 #include <QString>
-
 #include <exception>
 #include <string>
 

@@ -12,9 +12,8 @@ namespace spreadsheet::biff {
 double f64At(Bytes data, std::size_t offset) {
     if (offset + 8 > data.size())
         throw DamagedStream("field past the end of its record");
-    const std::uint64_t bits =
-        static_cast<std::uint64_t>(u32At(data, offset)) |
-        static_cast<std::uint64_t>(u32At(data, offset + 4)) << 32;
+    const std::uint64_t bits = static_cast<std::uint64_t>(u32At(data, offset)) |
+                               static_cast<std::uint64_t>(u32At(data, offset + 4)) << 32;
     return std::bit_cast<double>(bits);
 }
 

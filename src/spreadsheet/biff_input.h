@@ -5,7 +5,6 @@
 // Running past the data raises DamagedStream; callers turn it into a message naming the file.
 
 #include <QString>
-
 #include <array>
 #include <cstdint>
 #include <span>
@@ -29,7 +28,8 @@ inline std::uint16_t u16At(Bytes data, std::size_t offset) {
 inline std::uint32_t u32At(Bytes data, std::size_t offset) {
     if (offset + 4 > data.size())
         throw DamagedStream("field past the end of its record");
-    return static_cast<std::uint32_t>(data[offset]) | static_cast<std::uint32_t>(data[offset + 1]) << 8 |
+    return static_cast<std::uint32_t>(data[offset]) |
+           static_cast<std::uint32_t>(data[offset + 1]) << 8 |
            static_cast<std::uint32_t>(data[offset + 2]) << 16 |
            static_cast<std::uint32_t>(data[offset + 3]) << 24;
 }

@@ -4,7 +4,6 @@
 // Unicode strings, and the shared string table split over CONTINUE records by the format's rules.
 
 #include <QStringView>
-
 #include <cstdint>
 #include <string_view>
 #include <vector>

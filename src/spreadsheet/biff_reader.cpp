@@ -220,8 +220,9 @@ private:
     }
 
     void putText(Sheet& sheet, Bytes data, const QString& text) {
-        const auto id = workbook_.strings.add(std::u16string_view(
-            reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())));
+        const auto id = workbook_.strings.add(
+            std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                static_cast<std::size_t>(text.size())));
         put(sheet, u16At(data, 0), Cell::text(u16At(data, 2), styleOf(u16At(data, 4)), id));
     }
 
@@ -298,9 +299,9 @@ private:
             case kString:
                 if (pending.waiting) {
                     const QString text = readString16(record, 0, decoder_);
-                    const auto id = workbook_.strings.add(std::u16string_view(
-                        reinterpret_cast<const char16_t*>(text.utf16()),
-                        static_cast<std::size_t>(text.size())));
+                    const auto id = workbook_.strings.add(
+                        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                            static_cast<std::size_t>(text.size())));
                     put(sheet, pending.row, Cell::text(pending.column, pending.style, id));
                     pending.waiting = false;
                 }
@@ -314,8 +315,7 @@ private:
             case kColInfo: {
                 const std::uint16_t first = u16At(data, 0);
                 const std::uint16_t last = std::min<std::uint16_t>(u16At(data, 2), 255);
-                const double width =
-                    std::round((u16At(data, 4) / 256.0 * 7 - 5) / 7 * 100) / 100;
+                const double width = std::round((u16At(data, 4) / 256.0 * 7 - 5) / 7 * 100) / 100;
                 const ColumnLayout layout{std::max(width, 0.0), styleOf(u16At(data, 6))};
                 for (int column = first; column <= last; ++column)
                     sheet.setColumn(column, layout);

@@ -286,24 +286,24 @@ private:
             // Stored in 1/256 of a character, with the cell padding of the default font.
             const auto units = static_cast<std::uint16_t>(
                 std::min(65535.0, std::floor((width * 7 + 5) / 7 * 256)));
-            out_.record(kColInfo,
-                        {static_cast<std::uint16_t>(c), static_cast<std::uint16_t>(c), units,
-                         xfOf(column.style),
-                         static_cast<std::uint16_t>(column.width > 0 ? 0x0002 : 0), 0});
+            out_.record(kColInfo, {static_cast<std::uint16_t>(c), static_cast<std::uint16_t>(c),
+                                   units, xfOf(column.style),
+                                   static_cast<std::uint16_t>(column.width > 0 ? 0x0002 : 0), 0});
         }
     }
 
     void writeRow(const Sheet& sheet, int row) {
-        const auto& cells = sheet.rowCells(row);
+        static const std::vector<Cell> none;
+        const auto& cells = row < sheet.rowCount() ? sheet.rowCells(row) : none;
         const auto height = sheet.rowHeights().find(row);
         const bool custom = height != sheet.rowHeights().end();
-        out_.record(kRow, {static_cast<std::uint16_t>(row),
-                           cells.empty() ? std::uint16_t(0) : cells.front().column,
-                           cells.empty() ? std::uint16_t(0)
-                                         : static_cast<std::uint16_t>(cells.back().column + 1),
-                           custom ? height->second : kDefaultRowHeight, 0, 0,
-                           static_cast<std::uint16_t>(0x0100 | (custom ? 0x0040 : 0)),
-                           kDefaultCellXf});
+        out_.record(
+            kRow,
+            {static_cast<std::uint16_t>(row),
+             cells.empty() ? std::uint16_t(0) : cells.front().column,
+             cells.empty() ? std::uint16_t(0) : static_cast<std::uint16_t>(cells.back().column + 1),
+             custom ? height->second : kDefaultRowHeight, 0, 0,
+             static_cast<std::uint16_t>(0x0100 | (custom ? 0x0040 : 0)), kDefaultCellXf});
     }
 
     void writeCells(const Sheet& sheet, int row) {
@@ -333,12 +333,11 @@ private:
                 break;
             case CellKind::Boolean:
             case CellKind::Error:
-                out_.record(kBoolErr,
-                            {r, cell.column, xf,
-                             static_cast<std::uint16_t>(
-                                 (cell.kind == CellKind::Error ? 0x0100 : 0) |
-                                 (cell.kind == CellKind::Error ? cell.errorCode()
-                                                               : cell.booleanValue()))});
+                out_.record(kBoolErr, {r, cell.column, xf,
+                                       static_cast<std::uint16_t>(
+                                           (cell.kind == CellKind::Error ? 0x0100 : 0) |
+                                           (cell.kind == CellKind::Error ? cell.errorCode()
+                                                                         : cell.booleanValue()))});
                 break;
             }
         }
@@ -362,9 +361,9 @@ private:
         out_.u16(0);
         out_.endRecord();
 
-        const int lastRow = std::max(sheet.rowCount(), sheet.rowHeights().empty()
-                                                           ? 0
-                                                           : sheet.rowHeights().rbegin()->first + 1);
+        const int lastRow =
+            std::max(sheet.rowCount(),
+                     sheet.rowHeights().empty() ? 0 : sheet.rowHeights().rbegin()->first + 1);
         for (int block = 0; block < lastRow; block += kRowsPerBlock) {
             const int end = std::min(lastRow, block + kRowsPerBlock);
             for (int row = block; row < end; ++row)
@@ -374,8 +373,8 @@ private:
                 writeCells(sheet, row);
         }
 
-        out_.record(kWindow2, {static_cast<std::uint16_t>(active ? 0x06B6 : 0x00B6), 0, 0, 0x40,
-                               0, 0, 0, 0, 0});
+        out_.record(kWindow2, {static_cast<std::uint16_t>(active ? 0x06B6 : 0x00B6), 0, 0, 0x40, 0,
+                               0, 0, 0, 0});
         out_.record(kEof, {});
     }
 

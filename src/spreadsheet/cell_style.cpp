@@ -21,7 +21,8 @@ constexpr std::array<std::pair<std::uint16_t, const char*>, 10> kBuiltinCodes{{
     {10, "0.00%"},
     {11, "0.00E+00"},
     {12, "# ?/?"},
-    {13, "# ?" "?/??"}, // split: "??/" would read as a trigraph
+    {13, "# ?"
+         "?/??"}, // split: "??/" would read as a trigraph
     {49, "@"},
 }};
 

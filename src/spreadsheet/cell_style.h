@@ -3,7 +3,6 @@
 // Fonts, number formats and the cell styles built from them.
 
 #include <QString>
-
 #include <cstdint>
 #include <map>
 #include <vector>

@@ -33,8 +33,8 @@ QString numberText(const WorkbookData& workbook, const Cell& cell,
     case NumberKind::Duration:
         return rtl::secondsToTimeText(totalSeconds);
     case NumberKind::DateTime: {
-        const QString date = dateText(static_cast<double>(totalSeconds / 86400),
-                                      workbook.dateSystem1904, settings);
+        const QString date =
+            dateText(static_cast<double>(totalSeconds / 86400), workbook.dateSystem1904, settings);
         if (date.isEmpty())
             return rtl::floatToGeneralText(value, settings);
         const std::int64_t seconds = totalSeconds % 86400;

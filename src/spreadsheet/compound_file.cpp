@@ -5,9 +5,8 @@
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-memory.h>
-#include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-outfile-msole.h>
-
+#include <gsf/gsf-output-memory.h>
 #include <memory>
 
 namespace spreadsheet {
@@ -29,8 +28,8 @@ struct GErrorFree {
 } // namespace
 
 CompoundFileContent readCompoundFile(std::span<const std::uint8_t> bytes, const QString& fileName) {
-    GPtr<GsfInput> input(gsf_input_memory_new(bytes.data(), static_cast<gsf_off_t>(bytes.size()),
-                                              FALSE));
+    GPtr<GsfInput> input(
+        gsf_input_memory_new(bytes.data(), static_cast<gsf_off_t>(bytes.size()), FALSE));
     GError* rawError = nullptr;
     GPtr<GsfInfile> root(gsf_infile_msole_new(input.get(), &rawError));
     std::unique_ptr<GError, GErrorFree> error(rawError);
@@ -46,8 +45,8 @@ CompoundFileContent readCompoundFile(std::span<const std::uint8_t> bytes, const 
         if (!name || g_ascii_strcasecmp(name, "Workbook") != 0 || content.workbook)
             continue;
         GPtr<GsfInput> stream(gsf_infile_child_by_index(root.get(), i));
-        if (!stream || (GSF_IS_INFILE(stream.get()) &&
-                        gsf_infile_num_children(GSF_INFILE(stream.get())) >= 0))
+        if (!stream ||
+            (GSF_IS_INFILE(stream.get()) && gsf_infile_num_children(GSF_INFILE(stream.get())) >= 0))
             continue; // a storage of that name, not a stream
         const auto size = static_cast<std::size_t>(gsf_input_size(stream.get()));
         std::vector<std::uint8_t> data(size);

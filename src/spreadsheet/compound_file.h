@@ -3,7 +3,6 @@
 // The OLE2 compound file around a workbook stream, read and written with libgsf.
 
 #include <QString>
-
 #include <cstdint>
 #include <optional>
 #include <span>

@@ -4,7 +4,6 @@
 // ".xls" did not open (many are web pages, XML, CSV or renamed .xlsx files).
 
 #include <QString>
-
 #include <cstdint>
 #include <span>
 

@@ -13,9 +13,9 @@ const Cell* Sheet::findCell(int row, int column) const {
     if (row < 0 || row >= rowCount())
         return nullptr;
     const auto& cells = rows_[static_cast<std::size_t>(row)];
-    const auto found = std::lower_bound(
-        cells.begin(), cells.end(), column,
-        [](const Cell& cell, int wanted) { return cell.column < wanted; });
+    const auto found =
+        std::lower_bound(cells.begin(), cells.end(), column,
+                         [](const Cell& cell, int wanted) { return cell.column < wanted; });
     return found != cells.end() && found->column == column ? &*found : nullptr;
 }
 
@@ -31,9 +31,9 @@ void Sheet::setCell(int row, const Cell& cell) {
     if (cells.empty() || cells.back().column < cell.column) {
         cells.push_back(cell);
     } else {
-        const auto found = std::lower_bound(
-            cells.begin(), cells.end(), cell.column,
-            [](const Cell& stored, int wanted) { return stored.column < wanted; });
+        const auto found =
+            std::lower_bound(cells.begin(), cells.end(), cell.column,
+                             [](const Cell& stored, int wanted) { return stored.column < wanted; });
         if (found != cells.end() && found->column == cell.column)
             *found = cell;
         else

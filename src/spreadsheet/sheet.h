@@ -6,7 +6,6 @@
 #include "spreadsheet/cell.h"
 
 #include <QString>
-
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -42,7 +41,9 @@ public:
     // Stores a cell, replacing one at the same position. Throws when the position is beyond the
     // in-memory limits.
     void setCell(int row, const Cell& cell);
-    const std::vector<Cell>& rowCells(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+    const std::vector<Cell>& rowCells(int row) const {
+        return rows_[static_cast<std::size_t>(row)];
+    }
     void reserveRows(int rows) { rows_.reserve(static_cast<std::size_t>(rows)); }
 
     const std::vector<ColumnLayout>& columns() const { return columns_; }

@@ -20,9 +20,8 @@ void CellRef::SetAsString(const QString& text) {
         throw rtl::Error(QStringLiteral("Стовпець %1 поза межами аркуша \"%2\"")
                              .arg(column_ + 1)
                              .arg(sheet.Caption()));
-    const auto id = data.strings.add(
-        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                            static_cast<std::size_t>(text.size())));
+    const auto id = data.strings.add(std::u16string_view(
+        reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())));
     sheet.setCell(row_, Cell::text(static_cast<std::uint16_t>(column_), style, id));
     workbook_.changed();
 }

@@ -8,7 +8,6 @@
 #include "spreadsheet/workbook_data.h"
 
 #include <QString>
-
 #include <cstdint>
 #include <functional>
 #include <span>

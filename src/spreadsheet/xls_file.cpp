@@ -14,15 +14,14 @@ namespace spreadsheet {
 namespace {
 
 bool hasStream(const CompoundFileContent& content, const char* name) {
-    return std::any_of(content.streamNames.begin(), content.streamNames.end(),
-                       [&](const std::string& stream) {
-                           return stream.size() == std::strlen(name) &&
-                                  std::equal(stream.begin(), stream.end(), name,
-                                             [](char a, char b) {
-                                                 return std::tolower(static_cast<unsigned char>(a)) ==
-                                                        std::tolower(static_cast<unsigned char>(b));
-                                             });
-                       });
+    return std::any_of(
+        content.streamNames.begin(), content.streamNames.end(), [&](const std::string& stream) {
+            return stream.size() == std::strlen(name) &&
+                   std::equal(stream.begin(), stream.end(), name, [](char a, char b) {
+                       return std::tolower(static_cast<unsigned char>(a)) ==
+                              std::tolower(static_cast<unsigned char>(b));
+                   });
+        });
 }
 
 QString missingWorkbookReason(const CompoundFileContent& content) {

@@ -5,7 +5,6 @@
 #include "spreadsheet/workbook_data.h"
 
 #include <QString>
-
 #include <cstdint>
 #include <span>
 #include <vector>

@@ -10,13 +10,14 @@ constexpr std::uint16_t kTitleRowHeight = 274; // 13.7 points
 
 struct ColumnSpec {
     int column;
-    double width;     // 0: default width
+    double width;       // 0: default width
     const char* format; // nullptr: general
 };
 
 void addSheet(WorkbookData& workbook, const QString& caption,
               std::initializer_list<const char16_t*> titles,
-              std::initializer_list<ColumnSpec> columns, std::initializer_list<int> formattedTitles) {
+              std::initializer_list<ColumnSpec> columns,
+              std::initializer_list<int> formattedTitles) {
     Sheet& sheet = workbook.sheets.emplace_back(caption);
     StyleTable& styles = workbook.styles;
     std::vector<std::uint16_t> titleStyles(titles.size(), 0);
@@ -68,12 +69,11 @@ WorkbookData buildTemplateWorkbook() {
     const std::uint16_t wholeNumber = workbook.styles.addStyle({0, 1});
     groups.setCell(0, Cell::text(0, wholeNumber, groups.findCell(0, 0)->textId()));
     addSheet(workbook, QStringLiteral("Знижки"),
-             {u"Номер групи", u"Знижка, %", u"Мінімальний номер карти",
-              u"Максимальний номер карти", u"Умови дії групи:діапазон дат",
-              u"Умови дії групи:часовий проміжок", u"Умови дії групи:дні тижня",
-              u"Початкова дата та час", u"Кінцева дата та час", u"Початок часового проміжку, хв",
-              u"Кінець часового проміжку, хв", u"Понеділок", u"Вівторок", u"Середа", u"Четвер",
-              u"П`ятниця", u"Субота", u"Неділя"},
+             {u"Номер групи", u"Знижка, %", u"Мінімальний номер карти", u"Максимальний номер карти",
+              u"Умови дії групи:діапазон дат", u"Умови дії групи:часовий проміжок",
+              u"Умови дії групи:дні тижня", u"Початкова дата та час", u"Кінцева дата та час",
+              u"Початок часового проміжку, хв", u"Кінець часового проміжку, хв", u"Понеділок",
+              u"Вівторок", u"Середа", u"Четвер", u"П`ятниця", u"Субота", u"Неділя"},
              {{0, 13.00, nullptr}, {1, 10.71, nullptr}, {2, 11.00, nullptr}}, {});
     workbook.activeSheet = 0;
     return workbook;

@@ -1,0 +1,74 @@
+// Writes the largest goods workbook (65,535 goods rows under the title row, 14 text columns, plus
+// the groups and discounts sheets) the way the program does: template, cell writes, save. Run
+// as a whole process it gives the writer's wall time and peak memory; the rows are generated one
+// at a time so that the generator adds little to either.
+//
+//   make_big_workbook OUT.xls [GOODS_ROWS]
+//
+// Phase times and memory go to standard error.
+
+#include "goods_data.h"
+
+#include "rtl/errors.h"
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double megabytes(std::uint64_t bytes) {
+    return static_cast<double>(bytes) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc < 2 || argc > 3) {
+        std::fputs("usage: make_big_workbook OUT.xls [GOODS_ROWS]\n", stderr);
+        return 2;
+    }
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    const int goodsRows = argc == 3 ? std::atoi(argv[2]) : bench::kMaxGoodsRows;
+    try {
+        spreadsheet::Workbook workbook(rtl::FormatSettings::make(u',', QStringLiteral("dd.MM.yyyy")));
+        bench::loadTemplate(workbook);
+
+        const auto fillStart = Clock::now();
+        workbook.BeginUpdate();
+        bench::generateGoodsWorkbook(
+            goodsRows, 100, 20, [&](int sheet, int row, const std::vector<QString>& cells) {
+                if (workbook.ActiveSheetIndex() != sheet)
+                    workbook.SetActiveSheetIndex(sheet);
+                auto table = workbook.ActiveSheetAsTable();
+                for (std::size_t column = 0; column < cells.size(); ++column)
+                    table.CreateCell(row, static_cast<int>(column)).SetAsString(cells[column]);
+            });
+        workbook.SetActiveSheetIndex(0);
+        workbook.EndUpdate();
+        const double fillMs = millisecondsSince(fillStart);
+        const std::uint64_t filledRss = bench::currentRssBytes();
+
+        const auto saveStart = Clock::now();
+        workbook.SaveToFile(path);
+        const double saveMs = millisecondsSince(saveStart);
+
+        std::fprintf(stderr,
+                     "fill (with generation): %.1f ms, RSS after fill %.1f MB\n"
+                     "save: %.1f ms\n"
+                     "peak RSS: %.1f MB\n",
+                     fillMs, megabytes(filledRss), saveMs, megabytes(bench::peakRssBytes()));
+        return 0;
+    } catch (const rtl::Error& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+    }
+    return 1;
+}

@@ -1,0 +1,70 @@
+// Loads a workbook and reads every cell's text through the Workbook API, without the CSV
+// formatting that rx90conv adds: run next to "rx90conv cells" it tells the reader's own share.
+//
+//   read_big_workbook IN.xls
+//
+// Prints the number of cells and characters read; phase times and memory go to standard error.
+
+#include "goods_data.h"
+
+#include "rtl/errors.h"
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double megabytes(std::uint64_t bytes) {
+    return static_cast<double>(bytes) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc != 2) {
+        std::fputs("usage: read_big_workbook IN.xls\n", stderr);
+        return 2;
+    }
+    try {
+        spreadsheet::Workbook workbook(rtl::FormatSettings::make(u',', QStringLiteral("dd.MM.yyyy")));
+
+        const auto loadStart = Clock::now();
+        workbook.LoadFromFile(QString::fromLocal8Bit(argv[1]));
+        const double loadMs = millisecondsSince(loadStart);
+        const std::uint64_t loadedRss = bench::currentRssBytes();
+
+        const auto readStart = Clock::now();
+        long long cells = 0;
+        long long characters = 0;
+        for (int index = 0; index < workbook.SheetCount(); ++index) {
+            workbook.SetActiveSheetIndex(index);
+            auto table = workbook.ActiveSheetAsTable();
+            for (int row = 0; row < table.Rows(); ++row)
+                for (int column = 0; column < table.Columns(); ++column) {
+                    characters += table.CreateCell(row, column).AsString().size();
+                    ++cells;
+                }
+        }
+        const double readMs = millisecondsSince(readStart);
+
+        std::printf("%lld cells, %lld characters\n", cells, characters);
+        std::fprintf(stderr,
+                     "load: %.1f ms, RSS after load %.1f MB\n"
+                     "read every cell: %.1f ms\n"
+                     "peak RSS: %.1f MB\n",
+                     loadMs, megabytes(loadedRss), readMs, megabytes(bench::peakRssBytes()));
+        return 0;
+    } catch (const rtl::Error& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+    }
+    return 1;
+}

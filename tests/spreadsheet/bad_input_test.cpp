@@ -1,0 +1,113 @@
+// Files that are not readable workbooks: each gets a clear message naming the file and what is
+// wrong, and the workbook loaded before stays as it was.
+
+#include "rtl/errors.h"
+#include "spreadsheet/workbook.h"
+#include "spreadsheet/workbook_template.h"
+#include "support/biff_builder.h"
+#include "support/fixture_path.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace test_support;
+
+ByteVector bytesOf(const char* text) {
+    return ByteVector(text, text + std::strlen(text));
+}
+
+ByteVector goodStream() {
+    return workbookStream({{0x00FC, u32s({1, 1}) + u16s({2}) + ByteVector{0, 'o', 'k'}}},
+                          {{"S", {{0x00FD, u16s({0, 0, 15}) + u32s({0})}}}});
+}
+
+// FILEPASS right after the globals' BOF marks an encrypted workbook.
+ByteVector encryptedStream() {
+    return workbookStream({{0x002F, u16s({1, 0, 0})}},
+                          {{"S", {{0x00FD, u16s({0, 0, 15}) + u32s({0})}}}});
+}
+
+struct BadFile {
+    const char* name;
+    ByteVector bytes;
+    const char* expected; // part of the message
+};
+
+std::vector<BadFile> badFiles() {
+    ByteVector garbledContainer(512, 0);
+    const ByteVector signature = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    std::copy(signature.begin(), signature.end(), garbledContainer.begin());
+    ByteVector truncated = goodStream();
+    truncated.resize(truncated.size() - 6);
+    ByteVector overlong = goodStream();
+    overlong[overlong.size() - 2] = 0x40; // the last EOF claims 64 bytes
+    ByteVector random(3000);
+    for (std::size_t i = 0; i < random.size(); ++i)
+        random[i] = static_cast<std::uint8_t>((i * 7919 + 13) % 251);
+    return {
+        {"empty.xls", {}, "порожній"},
+        {"new.xls", bytesOf("PK\x03\x04 rest of a zip"), "xlsx"},
+        {"page.xls", bytesOf("\xEF\xBB\xBF  <!DOCTYPE html><html><table>"), "HTML"},
+        {"xml2003.xls",
+         bytesOf("<?xml version=\"1.0\"?><Workbook "
+                 "xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\">"),
+         "XML 2003"},
+        {"data.xls", bytesOf("Код;Назва\r\n1;Хліб\r\n"), "CSV"},
+        {"random.xls", random, "невідомого формату"},
+        {"container.xls", garbledContainer, "контейнер"},
+        {"letter.xls", xlsFile(goodStream(), "WordDocument"), "Word"},
+        {"excel95.xls", xlsFile(goodStream(), "Book"), "5.0/95"},
+        {"biff5.xls", xlsFile(workbookStream({}, {{"S", {}}}, 0x0500)), "5.0/95"},
+        {"locked.xls", xlsFile(encryptedStream()), "паролем"},
+        {"truncated.xls", xlsFile(truncated), "пошкоджено"},
+        {"overlong.xls", xlsFile(overlong), "пошкоджено"},
+        {"badindex.xls",
+         xlsFile(workbookStream({}, {{"S", {{0x00FD, u16s({0, 0, 15}) + u32s({5})}}}})),
+         "пошкоджено"},
+        {"nostream.xls", xlsFile(ByteVector(5000, 0)), "пошкоджено"},
+    };
+}
+
+TEST(BadInput, EachFileGetsAClearMessageAndTheOldWorkbookStays) {
+    QTemporaryDir dir;
+    for (const BadFile& bad : badFiles()) {
+        const QString path = dir.filePath(QString::fromLatin1(bad.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(bad.bytes.data()),
+                   static_cast<qint64>(bad.bytes.size()));
+        file.close();
+
+        spreadsheet::Workbook workbook(
+            rtl::FormatSettings::make(u',', QStringLiteral("dd.MM.yyyy")));
+        workbook.LoadFromStream(spreadsheet::TemplateStream());
+        try {
+            workbook.LoadFromFile(path);
+            ADD_FAILURE() << bad.name << " was read";
+        } catch (const rtl::FileFormatError& error) {
+            EXPECT_TRUE(error.message().contains(path)) << error.what();
+            EXPECT_TRUE(error.message().contains(QString::fromUtf8(bad.expected)))
+                << bad.name << ": " << error.what();
+        }
+        ASSERT_EQ(workbook.SheetCount(), 3) << bad.name;
+        EXPECT_EQ(workbook.ActiveSheet().Caption(), u"Товари");
+        EXPECT_EQ(workbook.ActiveSheetAsTable().CreateCell(0, 0).AsString(), u"Товарна група");
+    }
+}
+
+TEST(BadInput, MissingFileIsAnInputOutputError) {
+    spreadsheet::Workbook workbook(rtl::FormatSettings{});
+    try {
+        workbook.LoadFromFile(QStringLiteral("/nonexistent/goods.xls"));
+        FAIL();
+    } catch (const rtl::IoError& error) {
+        EXPECT_TRUE(error.message().contains(u"/nonexistent/goods.xls"));
+        EXPECT_TRUE(error.message().contains(u"не знайдено")) << error.what();
+    }
+}
+
+} // namespace

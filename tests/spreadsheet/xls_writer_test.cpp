@@ -1,0 +1,210 @@
+// Files our writer makes: read back by our reader and by FreeXL, an independent reader.
+
+#include "rtl/errors.h"
+#include "spreadsheet/biff_input.h"
+#include "spreadsheet/compound_file.h"
+#include "spreadsheet/workbook.h"
+#include "spreadsheet/workbook_template.h"
+#include "support/fixture_path.h"
+#include "support/freexl_reader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using test_support::readWithFreexl;
+
+const rtl::FormatSettings comma = rtl::FormatSettings::make(u',', QStringLiteral("dd.MM.yyyy"));
+
+std::vector<std::vector<std::vector<QString>>> allTexts(spreadsheet::Workbook& workbook) {
+    std::vector<std::vector<std::vector<QString>>> sheets;
+    for (int s = 0; s < workbook.SheetCount(); ++s) {
+        workbook.SetActiveSheetIndex(s);
+        auto table = workbook.ActiveSheetAsTable();
+        auto& rows = sheets.emplace_back();
+        for (int r = 0; r < table.Rows(); ++r) {
+            auto& row = rows.emplace_back();
+            for (int c = 0; c < table.Columns(); ++c)
+                row.push_back(table.CreateCell(r, c).AsString());
+        }
+    }
+    return sheets;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+TEST(XlsWriter, ExcelWorkbooksRoundTripCellForCell) {
+    // Numbers, booleans, errors, dates in both date systems, hidden sheets and Cyrillic names.
+    QTemporaryDir dir;
+    const QDir fixtures(test_support::fixture("excel-written"));
+    for (const QString& name : fixtures.entryList({QStringLiteral("*.xls")})) {
+        spreadsheet::Workbook original(comma);
+        original.LoadFromFile(fixtures.filePath(name));
+        const QString copy = dir.filePath(name);
+        original.SaveToFile(copy);
+        spreadsheet::Workbook reread(comma);
+        reread.LoadFromFile(copy);
+        EXPECT_EQ(allTexts(reread), allTexts(original)) << name.toStdString();
+        for (int s = 0; s < original.SheetCount(); ++s)
+            EXPECT_EQ(reread.data().sheets[s].Caption(), original.data().sheets[s].Caption());
+    }
+}
+
+QString cyrillicText(int length) {
+    QString text;
+    for (int i = 0; i < length; ++i)
+        text += QChar(u'А' + i % 32);
+    return text;
+}
+
+TEST(XlsWriter, LongCyrillicTextCrossesContinueRecordsWithinTheRecordLimit) {
+    // 10,000 UTF-16 characters take the SST record and two CONTINUE records. FreeXL cannot read
+    // a string spread over more than two records (LibreOffice and gnumeric can), so it checks
+    // the 6,000-character one.
+    const QString longText = cyrillicText(10'000);
+    const QString shorterText = cyrillicText(6'000);
+    spreadsheet::Workbook workbook(comma);
+    workbook.LoadFromStream(spreadsheet::TemplateStream());
+    auto table = workbook.ActiveSheetAsTable();
+    table.CreateCell(1, 13).SetAsString(longText);
+    table.CreateCell(2, 13).SetAsString(QStringLiteral("Хліб житній ї є ґ"));
+    table.CreateCell(3, 0).SetAsString(QStringLiteral("plain ascii"));
+    QTemporaryDir dir;
+    spreadsheet::Workbook shorter(comma);
+    shorter.LoadFromStream(spreadsheet::TemplateStream());
+    shorter.ActiveSheetAsTable().CreateCell(1, 13).SetAsString(shorterText);
+    shorter.ActiveSheetAsTable().CreateCell(2, 13).SetAsString(QStringLiteral("Хліб житній ї є ґ"));
+    const QString shorterPath = dir.filePath(QStringLiteral("shorter.xls"));
+    shorter.SaveToFile(shorterPath);
+    const QString path = dir.filePath(QStringLiteral("long.xls"));
+    workbook.SaveToFile(path);
+
+    const QByteArray bytes = fileBytes(path);
+    const auto content = spreadsheet::readCompoundFile(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                  static_cast<std::size_t>(bytes.size())),
+        path);
+    ASSERT_TRUE(content.workbook);
+    spreadsheet::biff::RecordReader reader(*content.workbook, 0);
+    spreadsheet::biff::Record record;
+    int continues = 0;
+    while (reader.next(record)) {
+        EXPECT_LE(record.data.size(), 8224u);
+        for (const auto& part : record.continuations)
+            EXPECT_LE(part.size(), 8224u);
+        if (record.id == 0x00FC)
+            continues = static_cast<int>(record.continuations.size());
+    }
+    EXPECT_GE(continues, 2);
+
+    spreadsheet::Workbook reread(comma);
+    reread.LoadFromFile(path);
+    auto rereadTable = reread.ActiveSheetAsTable();
+    EXPECT_EQ(rereadTable.CreateCell(1, 13).AsString(), longText);
+    EXPECT_EQ(rereadTable.CreateCell(2, 13).AsString(), u"Хліб житній ї є ґ");
+    EXPECT_EQ(rereadTable.CreateCell(3, 0).AsString(), u"plain ascii");
+
+    const auto sheets = readWithFreexl(shorterPath);
+    ASSERT_EQ(sheets.size(), 3u);
+    EXPECT_EQ(sheets[0].name, u"Товари");
+    EXPECT_EQ(sheets[1].name, u"Группи");
+    EXPECT_EQ(sheets[0].rows[0][3], u"Штирх-код");
+    EXPECT_EQ(sheets[0].rows[1][13], shorterText);
+    EXPECT_EQ(sheets[0].rows[2][13], u"Хліб житній ї є ґ");
+}
+
+TEST(XlsWriter, AFullSheetOf65536RowsReadsBackExactly) {
+    spreadsheet::Workbook workbook(comma);
+    workbook.LoadFromStream(spreadsheet::TemplateStream());
+    auto table = workbook.ActiveSheetAsTable();
+    for (int row = 1; row < 65'536; ++row) {
+        table.CreateCell(row, 0).SetAsString(QString::number(row % 100));
+        table.CreateCell(row, 13).SetAsString(QStringLiteral("Товар №%1").arg(row));
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("full.xls"));
+    workbook.SaveToFile(path);
+
+    const auto sheets = readWithFreexl(path);
+    ASSERT_EQ(sheets[0].rows.size(), 65'536u);
+    for (int row = 1; row < 65'536; row += 997) {
+        EXPECT_EQ(sheets[0].rows[row][0], QString::number(row % 100));
+        EXPECT_EQ(sheets[0].rows[row][13], QStringLiteral("Товар №%1").arg(row));
+    }
+    EXPECT_EQ(sheets[0].rows[65'535][13], u"Товар №65535");
+
+    spreadsheet::Workbook reread(comma);
+    reread.LoadFromFile(path);
+    EXPECT_EQ(reread.ActiveSheetAsTable().Rows(), 65'536);
+    EXPECT_EQ(reread.ActiveSheetAsTable().CreateCell(40'000, 13).AsString(), u"Товар №40000");
+}
+
+TEST(XlsWriter, SheetsBeyondTheFormatAreRefusedAndNothingIsWritten) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("goods.xls"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old content");
+    }
+    spreadsheet::Workbook workbook(comma);
+    workbook.LoadFromStream(spreadsheet::TemplateStream());
+    auto table = workbook.ActiveSheetAsTable();
+    table.CreateCell(65'535, 0).SetAsString(QStringLiteral("last row that fits"));
+    workbook.SaveToFile(dir.filePath(QStringLiteral("fits.xls")));
+
+    table.CreateCell(65'536, 0).SetAsString(QStringLiteral("one row too many"));
+    try {
+        workbook.SaveToFile(path);
+        FAIL() << "saved";
+    } catch (const rtl::Error& error) {
+        EXPECT_TRUE(error.message().contains(u"Товари")) << error.what();
+        EXPECT_TRUE(error.message().contains(u"65537")) << error.what();
+        EXPECT_TRUE(error.message().contains(u"65536")) << error.what();
+    }
+    EXPECT_EQ(fileBytes(path), QByteArray("old content"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2); // no temporary left behind
+
+    spreadsheet::Workbook wide(comma);
+    wide.LoadFromStream(spreadsheet::TemplateStream());
+    wide.SetActiveSheetIndex(1);
+    wide.ActiveSheetAsTable().CreateCell(1, 256).SetAsString(QStringLiteral("x"));
+    EXPECT_THROW(wide.SaveToFile(path), rtl::Error);
+    EXPECT_EQ(fileBytes(path), QByteArray("old content"));
+}
+
+TEST(XlsWriter, UnwritablePlaceIsAnInputOutputErrorNamingTheFile) {
+    spreadsheet::Workbook workbook(comma);
+    workbook.LoadFromStream(spreadsheet::TemplateStream());
+    try {
+        workbook.SaveToFile(QStringLiteral("/nonexistent-dir/goods.xls"));
+        FAIL();
+    } catch (const rtl::IoError& error) {
+        EXPECT_TRUE(error.message().contains(u"/nonexistent-dir/goods.xls")) << error.what();
+    }
+}
+
+TEST(XlsWriter, TemplateOpensInFreexl) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("template.xls"));
+    const auto image = spreadsheet::TemplateStream();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(image.data()), static_cast<qint64>(image.size()));
+    file.close();
+    const auto sheets = readWithFreexl(path);
+    ASSERT_EQ(sheets.size(), 3u);
+    EXPECT_EQ(sheets[2].name, u"Знижки");
+    ASSERT_EQ(sheets[2].rows.size(), 1u);
+    EXPECT_EQ(sheets[2].rows[0].size(), 18u);
+    EXPECT_EQ(sheets[2].rows[0][17], u"Неділя");
+}
+
+} // namespace

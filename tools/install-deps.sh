@@ -1,0 +1,14 @@
+#!/bin/sh
+# Installs the Debian packages that building and testing need and that are missing.
+set -e
+packages="cmake ninja-build g++ pkg-config qt6-base-dev libgsf-1-dev libfreexl-dev googletest libgtest-dev libbenchmark-dev"
+missing=""
+for package in $packages; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing="$missing $package"
+done
+[ -z "$missing" ] && exit 0
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+echo "Installing:$missing"
+$sudo apt-get update -qq
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
