@@ -57,17 +57,7 @@ QString dateToText(const CivilDate& date, const FormatSettings& settings) {
     const QString day = settings.twoDigitDay ? twoDigits(date.day) : QString::number(date.day);
     const QString month =
         settings.twoDigitMonth ? twoDigits(date.month) : QString::number(date.month);
-    const QString year = QString::number(date.year).rightJustified(4, u'0');
-    const QChar sep = settings.dateSeparator;
-    switch (settings.dateOrder) {
-    case DateOrder::MonthDayYear:
-        return month + sep + day + sep + year;
-    case DateOrder::YearMonthDay:
-        return year + sep + month + sep + day;
-    case DateOrder::DayMonthYear:
-        break;
-    }
-    return day + sep + month + sep + year;
+    return settings.arrangeDate(day, month, QString::number(date.year).rightJustified(4, u'0'));
 }
 
 QString dateToText(TDateTime value, const FormatSettings& settings) {

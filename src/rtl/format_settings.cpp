@@ -57,19 +57,22 @@ QChar timeSeparatorOf(const QString& pattern) {
 } // namespace
 
 QString FormatSettings::shortDateFormat() const {
-    const QString day = twoDigitDay ? QStringLiteral("dd") : QStringLiteral("d");
-    const QString month = twoDigitMonth ? QStringLiteral("MM") : QStringLiteral("M");
-    const QString year = QStringLiteral("yyyy");
-    const QString sep(dateSeparator);
+    return arrangeDate(twoDigitDay ? QStringLiteral("dd") : QStringLiteral("d"),
+                       twoDigitMonth ? QStringLiteral("MM") : QStringLiteral("M"),
+                       QStringLiteral("yyyy"));
+}
+
+QString FormatSettings::arrangeDate(const QString& day, const QString& month,
+                                    const QString& year) const {
     switch (dateOrder) {
     case DateOrder::MonthDayYear:
-        return month + sep + day + sep + year;
+        return month + dateSeparator + day + dateSeparator + year;
     case DateOrder::YearMonthDay:
-        return year + sep + month + sep + day;
+        return year + dateSeparator + month + dateSeparator + day;
     case DateOrder::DayMonthYear:
         break;
     }
-    return day + sep + month + sep + year;
+    return day + dateSeparator + month + dateSeparator + year;
 }
 
 FormatSettings FormatSettings::fromLocale(const QLocale& locale) {

@@ -25,6 +25,8 @@ struct FormatSettings {
 
     // The short date format as a pattern of d/dd, M/MM and yyyy, e.g. "dd.MM.yyyy".
     QString shortDateFormat() const;
+    // Day, month and year texts in the format's order, joined by its separator.
+    QString arrangeDate(const QString& day, const QString& month, const QString& year) const;
 
     static FormatSettings fromLocale(const QLocale& locale);
     // From LC_ALL, LC_NUMERIC / LC_TIME and LANG, by name, as Qt reads them: works where the C

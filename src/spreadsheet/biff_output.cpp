@@ -63,22 +63,24 @@ void StreamBuilder::characters(std::u16string_view text, bool wide) {
     }
 }
 
-void StreamBuilder::string16(QStringView text) {
+void StreamBuilder::string(QStringView text, bool wideCount) {
     const std::u16string_view chars(reinterpret_cast<const char16_t*>(text.utf16()),
                                     static_cast<std::size_t>(text.size()));
     const bool wide = needsWideCharacters(chars);
-    u16(static_cast<std::uint16_t>(chars.size()));
+    if (wideCount)
+        u16(static_cast<std::uint16_t>(chars.size()));
+    else
+        u8(static_cast<std::uint8_t>(chars.size()));
     u8(wide ? 1 : 0);
     characters(chars, wide);
 }
 
+void StreamBuilder::string16(QStringView text) {
+    string(text, true);
+}
+
 void StreamBuilder::string8(QStringView text) {
-    const std::u16string_view chars(reinterpret_cast<const char16_t*>(text.utf16()),
-                                    static_cast<std::size_t>(text.size()));
-    const bool wide = needsWideCharacters(chars);
-    u8(static_cast<std::uint8_t>(chars.size()));
-    u8(wide ? 1 : 0);
-    characters(chars, wide);
+    string(text, false);
 }
 
 SharedStringWriter::SharedStringWriter(StreamBuilder& out, std::uint32_t references,

@@ -38,6 +38,8 @@ public:
     void characters(std::u16string_view text, bool wide);
 
 private:
+    void string(QStringView text, bool wideCount);
+
     std::vector<std::uint8_t> bytes_;
     std::size_t recordStart_ = 0;
 };

@@ -38,20 +38,19 @@ void checkLimits(const WorkbookData& workbook) {
             throw rtl::Error(QStringLiteral("Назва аркуша \"%1\" не годиться для файлу Excel "
                                             "97-2003 (від 1 до 31 символу, без [ ] : * ? / \\)")
                                  .arg(caption));
+        const auto beyond = [&](int count, int limit, const QString& what) {
+            return rtl::Error(QStringLiteral("Аркуш \"%1\" має %2 %3, а файл Excel 97-2003 "
+                                             "вміщує не більше %4 %3 на аркуші. Книгу не "
+                                             "збережено.")
+                                  .arg(caption)
+                                  .arg(count)
+                                  .arg(what)
+                                  .arg(limit));
+        };
         if (sheet.rowCount() > kXlsMaxRows)
-            throw rtl::Error(QStringLiteral("Аркуш \"%1\" має %2 рядків, а файл Excel 97-2003 "
-                                            "вміщує не більше %3 рядків на аркуші. Книгу не "
-                                            "збережено.")
-                                 .arg(caption)
-                                 .arg(sheet.rowCount())
-                                 .arg(kXlsMaxRows));
+            throw beyond(sheet.rowCount(), kXlsMaxRows, QStringLiteral("рядків"));
         if (sheet.columnCount() > kXlsMaxColumns)
-            throw rtl::Error(QStringLiteral("Аркуш \"%1\" має %2 стовпців, а файл Excel 97-2003 "
-                                            "вміщує не більше %3 стовпців на аркуші. Книгу не "
-                                            "збережено.")
-                                 .arg(caption)
-                                 .arg(sheet.columnCount())
-                                 .arg(kXlsMaxColumns));
+            throw beyond(sheet.columnCount(), kXlsMaxColumns, QStringLiteral("стовпців"));
         for (int row = 0; row < sheet.rowCount(); ++row)
             for (const Cell& cell : sheet.rowCells(row))
                 if (cell.kind == CellKind::Text &&
