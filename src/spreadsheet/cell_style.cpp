@@ -116,6 +116,7 @@ QString builtinFormatCode(std::uint16_t id) {
 StyleTable::StyleTable() {
     fonts_.push_back(Font{});
     styles_.push_back(CellStyle{});
+    styleIndex_[0] = 0;
     kinds_.push_back(NumberKind::General);
 }
 
@@ -123,8 +124,8 @@ std::uint16_t StyleTable::addFont(const Font& font) {
     const auto found = std::find(fonts_.begin(), fonts_.end(), font);
     if (found != fonts_.end())
         return static_cast<std::uint16_t>(found - fonts_.begin());
-    if (fonts_.size() >= 0x8000)
-        throw rtl::Error(QStringLiteral("Книга містить забагато шрифтів"));
+    if (fonts_.size() >= kMaxFonts)
+        return 0;
     fonts_.push_back(font);
     return static_cast<std::uint16_t>(fonts_.size() - 1);
 }
@@ -152,14 +153,17 @@ void StyleTable::defineFormat(std::uint16_t id, const QString& code) {
 }
 
 std::uint16_t StyleTable::addStyle(const CellStyle& style) {
-    const auto found = std::find(styles_.begin(), styles_.end(), style);
-    if (found != styles_.end())
-        return static_cast<std::uint16_t>(found - styles_.begin());
+    const std::uint32_t key = static_cast<std::uint32_t>(style.font) << 16 | style.numberFormat;
+    if (const auto found = styleIndex_.find(key); found != styleIndex_.end())
+        return found->second;
+    // The format's own limit on cell formats, less the 21 built-in ones.
     if (styles_.size() >= 4000)
-        throw rtl::Error(QStringLiteral("Книга містить забагато стилів комірок"));
+        throw rtl::Error(QStringLiteral("Книга містить забагато різних форматів комірок"));
     styles_.push_back(style);
     kinds_.push_back(kindOfFormat(style.numberFormat));
-    return static_cast<std::uint16_t>(styles_.size() - 1);
+    const auto index = static_cast<std::uint16_t>(styles_.size() - 1);
+    styleIndex_.emplace(key, index);
+    return index;
 }
 
 QString StyleTable::formatCode(std::uint16_t formatId) const {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 namespace spreadsheet {
@@ -41,6 +42,8 @@ class StyleTable {
 public:
     StyleTable();
 
+    // Beyond kMaxFonts distinct fonts, the default font stands in: fonts only change the look.
+    static constexpr std::size_t kMaxFonts = 1024;
     std::uint16_t addFont(const Font& font);
     // The id of a format code: a built-in id when there is one, else a new or existing own id.
     std::uint16_t addFormatCode(const QString& code);
@@ -59,6 +62,7 @@ private:
     std::vector<Font> fonts_;
     std::map<std::uint16_t, QString> formats_; // only ids that a FORMAT record defines
     std::vector<CellStyle> styles_;
+    std::unordered_map<std::uint32_t, std::uint16_t> styleIndex_; // font << 16 | format
     std::vector<NumberKind> kinds_;
 };
 

@@ -48,7 +48,14 @@ CompoundFileContent readCompoundFile(std::span<const std::uint8_t> bytes, const 
         if (!stream ||
             (GSF_IS_INFILE(stream.get()) && gsf_infile_num_children(GSF_INFILE(stream.get())) >= 0))
             continue; // a storage of that name, not a stream
-        const auto size = static_cast<std::size_t>(gsf_input_size(stream.get()));
+        // Every byte of a stream is stored in the file, so a larger size is a damaged entry
+        // that must not make us allocate it.
+        const gsf_off_t declared = gsf_input_size(stream.get());
+        if (declared < 0 || static_cast<std::uint64_t>(declared) > bytes.size())
+            throw rtl::FileFormatError(
+                fileName, QStringLiteral("контейнер файлу Excel пошкоджено: хибний розмір потоку "
+                                         "книги"));
+        const auto size = static_cast<std::size_t>(declared);
         std::vector<std::uint8_t> data(size);
         if (size > 0 && !gsf_input_read(stream.get(), size, data.data()))
             throw rtl::FileFormatError(
