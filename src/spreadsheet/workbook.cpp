@@ -51,7 +51,10 @@ void SheetTable::SetFocusedColumn(int column) {
 }
 
 Workbook::Workbook(const rtl::FormatSettings& settings)
-    : settings_(settings) {}
+    : settings_(settings) {
+    // Like a spreadsheet control, a new workbook shows one empty sheet.
+    data_.sheets.emplace_back(QStringLiteral("Sheet1"));
+}
 
 void Workbook::ClearAll() {
     data_ = WorkbookData{};

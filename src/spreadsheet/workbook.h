@@ -53,6 +53,7 @@ private:
 
 class Workbook {
 public:
+    // Starts with one empty sheet.
     explicit Workbook(const rtl::FormatSettings& settings);
 
     // Removes every sheet and cell.
