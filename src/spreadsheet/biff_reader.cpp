@@ -220,9 +220,7 @@ private:
     }
 
     void putText(Sheet& sheet, Bytes data, const QString& text) {
-        const auto id = workbook_.strings.add(
-            std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                static_cast<std::size_t>(text.size())));
+        const auto id = workbook_.strings.add(text);
         put(sheet, u16At(data, 0), Cell::text(u16At(data, 2), styleOf(u16At(data, 4)), id));
     }
 
@@ -298,10 +296,7 @@ private:
                 break;
             case kString:
                 if (pending.waiting) {
-                    const QString text = readString16(record, 0, decoder_);
-                    const auto id = workbook_.strings.add(
-                        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                            static_cast<std::size_t>(text.size())));
+                    const auto id = workbook_.strings.add(readString16(record, 0, decoder_));
                     put(sheet, pending.row, Cell::text(pending.column, pending.style, id));
                     pending.waiting = false;
                 }

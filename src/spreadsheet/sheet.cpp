@@ -19,12 +19,16 @@ const Cell* Sheet::findCell(int row, int column) const {
     return found != cells.end() && found->column == column ? &*found : nullptr;
 }
 
-void Sheet::setCell(int row, const Cell& cell) {
-    if (row < 0 || row >= kMaxRows || cell.column >= kMaxColumns)
+void Sheet::checkPosition(int row, int column) const {
+    if (row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns)
         throw rtl::Error(QStringLiteral("Комірка (рядок %1, стовпець %2) поза межами аркуша \"%3\"")
                              .arg(row + 1)
-                             .arg(cell.column + 1)
+                             .arg(column + 1)
                              .arg(caption_));
+}
+
+void Sheet::setCell(int row, const Cell& cell) {
+    checkPosition(row, cell.column);
     if (row >= rowCount())
         rows_.resize(static_cast<std::size_t>(row) + 1);
     auto& cells = rows_[static_cast<std::size_t>(row)];

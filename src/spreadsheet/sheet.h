@@ -38,8 +38,9 @@ public:
     int columnCount() const { return columnCount_; }
 
     const Cell* findCell(int row, int column) const;
-    // Stores a cell, replacing one at the same position. Throws when the position is beyond the
-    // in-memory limits.
+    // Throws rtl::Error when the position is beyond the in-memory limits.
+    void checkPosition(int row, int column) const;
+    // Stores a cell, replacing one at the same position; checks the position first.
     void setCell(int row, const Cell& cell);
     const std::vector<Cell>& rowCells(int row) const {
         return rows_[static_cast<std::size_t>(row)];

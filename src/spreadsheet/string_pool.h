@@ -3,6 +3,8 @@
 // Cell texts of a workbook in one growing UTF-16 buffer: a sheet of 65,536 x 14 text cells must
 // not cost a heap block per cell.
 
+#include <QStringView>
+
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,10 @@ public:
     using Id = std::uint32_t;
 
     Id add(std::u16string_view text);
+    Id add(QStringView text) {
+        return add(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                       static_cast<std::size_t>(text.size())));
+    }
     // Reserves room for a text of the given length and returns where to write it.
     char16_t* append(std::size_t length, Id& id);
     std::u16string_view view(Id id) const {

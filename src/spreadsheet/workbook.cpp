@@ -14,14 +14,10 @@ QString CellRef::AsString() const {
 void CellRef::SetAsString(const QString& text) {
     WorkbookData& data = workbook_.data_;
     Sheet& sheet = workbook_.ActiveSheet();
+    sheet.checkPosition(row_, column_);
     const Cell* existing = sheet.findCell(row_, column_);
     const std::uint16_t style = existing ? existing->style : sheet.column(column_).style;
-    if (column_ < 0 || column_ >= Sheet::kMaxColumns)
-        throw rtl::Error(QStringLiteral("Стовпець %1 поза межами аркуша \"%2\"")
-                             .arg(column_ + 1)
-                             .arg(sheet.Caption()));
-    const auto id = data.strings.add(std::u16string_view(
-        reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())));
+    const auto id = data.strings.add(text);
     sheet.setCell(row_, Cell::text(static_cast<std::uint16_t>(column_), style, id));
     workbook_.changed();
 }

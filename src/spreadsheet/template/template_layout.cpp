@@ -33,7 +33,7 @@ void addSheet(WorkbookData& workbook, const QString& caption,
     sheet.setRowHeight(0, kTitleRowHeight);
     std::uint16_t column = 0;
     for (const char16_t* title : titles) {
-        const auto id = workbook.strings.add(title);
+        const auto id = workbook.strings.add(std::u16string_view(title));
         sheet.setCell(0, Cell::text(column, titleStyles[column], id));
         ++column;
     }
