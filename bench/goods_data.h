@@ -6,7 +6,6 @@
 #include "spreadsheet/workbook.h"
 
 #include <QString>
-
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,15 +16,15 @@ namespace bench {
 // The most data rows an .xls goods sheet takes: 65,536 rows less the title row.
 constexpr int kMaxGoodsRows = 65'535;
 
-// The texts of one sheet below its title row. They live in one buffer and are handed out as
-// QStrings over that buffer, so that the benchmark's own data neither costs a heap block per cell
-// nor shows up in the timing of the workbook's writes.
+// The texts of one sheet below its title row, in one buffer: holding 918,000 QStrings would add
+// some 60 MiB to the memory figures that are the workbook's.
 class SheetTexts {
 public:
     SheetTexts(int rows, int columns);
     int rows() const { return rows_; }
     int columns() const { return columns_; }
-    // The text of a data row (0 is the first row below the title); valid while this object lives.
+    // The text of a data row (0 is the first row below the title) as a QString of its own, as a
+    // caller holds it: a heap block per call, which BM_CellStrings measures alone.
     QString cell(int row, int column) const;
     void add(const QString& text);
     std::size_t characters() const { return chars_.size(); }
@@ -63,5 +62,8 @@ void fillWorkbook(spreadsheet::Workbook& workbook, const GoodsWorkbookTexts& tex
 std::uint64_t peakRssBytes();
 // The process's resident set now, in bytes.
 std::uint64_t currentRssBytes();
+// Page faults the process has taken so far that needed no disk read: each is a first touch of
+// fresh memory, which costs some 12 us on the virtual machine the figures were taken on.
+std::uint64_t minorPageFaults();
 
 } // namespace bench

@@ -4,15 +4,18 @@
 // at a time so that the generator adds little to either.
 //
 //   make_big_workbook OUT.xls [GOODS_ROWS]
+//   make_big_workbook --generate-only [GOODS_ROWS]
 //
+// The second form only generates the rows, for the generator's share of the figures.
 // Phase times and memory go to standard error.
 
 #include "goods_data.h"
-
 #include "rtl/errors.h"
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 
 namespace {
@@ -24,22 +27,38 @@ double millisecondsSince(Clock::time_point start) {
 }
 
 double megabytes(std::uint64_t bytes) {
-    return static_cast<double>(bytes) / 1e6;
+    return static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
     if (argc < 2 || argc > 3) {
-        std::fputs("usage: make_big_workbook OUT.xls [GOODS_ROWS]\n", stderr);
+        std::fputs("usage: make_big_workbook OUT.xls|--generate-only [GOODS_ROWS]\n", stderr);
         return 2;
     }
+    const bool generateOnly = std::strcmp(argv[1], "--generate-only") == 0;
     const QString path = QString::fromLocal8Bit(argv[1]);
     const int goodsRows = argc == 3 ? std::atoi(argv[2]) : bench::kMaxGoodsRows;
     try {
-        spreadsheet::Workbook workbook(rtl::FormatSettings::make(u',', QStringLiteral("dd.MM.yyyy")));
+        spreadsheet::Workbook workbook(
+            rtl::FormatSettings::make(u',', QStringLiteral("dd.MM.yyyy")));
         bench::loadTemplate(workbook);
 
+        if (generateOnly) {
+            const auto start = Clock::now();
+            std::size_t characters = 0;
+            bench::generateGoodsWorkbook(
+                goodsRows, 100, 20, [&](int, int, const std::vector<QString>& cells) {
+                    for (const QString& text : cells)
+                        characters += static_cast<std::size_t>(text.size());
+                });
+            std::fprintf(stderr, "generation: %.1f ms, %zu characters\npeak RSS: %.1f MiB\n",
+                         millisecondsSince(start), characters, megabytes(bench::peakRssBytes()));
+            return 0;
+        }
+
+        const std::uint64_t fillFaults = bench::minorPageFaults();
         const auto fillStart = Clock::now();
         workbook.BeginUpdate();
         bench::generateGoodsWorkbook(
@@ -55,15 +74,20 @@ int main(int argc, char* argv[]) {
         const double fillMs = millisecondsSince(fillStart);
         const std::uint64_t filledRss = bench::currentRssBytes();
 
+        const std::uint64_t saveFaults = bench::minorPageFaults();
         const auto saveStart = Clock::now();
         workbook.SaveToFile(path);
         const double saveMs = millisecondsSince(saveStart);
+        const std::uint64_t doneFaults = bench::minorPageFaults();
 
         std::fprintf(stderr,
-                     "fill (with generation): %.1f ms, RSS after fill %.1f MB\n"
-                     "save: %.1f ms\n"
-                     "peak RSS: %.1f MB\n",
-                     fillMs, megabytes(filledRss), saveMs, megabytes(bench::peakRssBytes()));
+                     "fill (with generation): %.1f ms, %llu page faults, RSS after fill %.1f MiB\n"
+                     "save: %.1f ms, %llu page faults\n"
+                     "peak RSS: %.1f MiB\n",
+                     fillMs, static_cast<unsigned long long>(saveFaults - fillFaults),
+                     megabytes(filledRss), saveMs,
+                     static_cast<unsigned long long>(doneFaults - saveFaults),
+                     megabytes(bench::peakRssBytes()));
         return 0;
     } catch (const rtl::Error& error) {
         std::fprintf(stderr, "%s\n", error.what());

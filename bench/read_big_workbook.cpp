@@ -6,7 +6,6 @@
 // Prints the number of cells and characters read; phase times and memory go to standard error.
 
 #include "goods_data.h"
-
 #include "rtl/errors.h"
 
 #include <chrono>
@@ -22,7 +21,7 @@ double millisecondsSince(Clock::time_point start) {
 }
 
 double megabytes(std::uint64_t bytes) {
-    return static_cast<double>(bytes) / 1e6;
+    return static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 
 } // namespace
@@ -33,13 +32,16 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     try {
-        spreadsheet::Workbook workbook(rtl::FormatSettings::make(u',', QStringLiteral("dd.MM.yyyy")));
+        spreadsheet::Workbook workbook(
+            rtl::FormatSettings::make(u',', QStringLiteral("dd.MM.yyyy")));
 
+        const std::uint64_t loadFaults = bench::minorPageFaults();
         const auto loadStart = Clock::now();
         workbook.LoadFromFile(QString::fromLocal8Bit(argv[1]));
         const double loadMs = millisecondsSince(loadStart);
         const std::uint64_t loadedRss = bench::currentRssBytes();
 
+        const std::uint64_t readFaults = bench::minorPageFaults();
         const auto readStart = Clock::now();
         long long cells = 0;
         long long characters = 0;
@@ -53,13 +55,17 @@ int main(int argc, char* argv[]) {
                 }
         }
         const double readMs = millisecondsSince(readStart);
+        const std::uint64_t doneFaults = bench::minorPageFaults();
 
         std::printf("%lld cells, %lld characters\n", cells, characters);
         std::fprintf(stderr,
-                     "load: %.1f ms, RSS after load %.1f MB\n"
-                     "read every cell: %.1f ms\n"
-                     "peak RSS: %.1f MB\n",
-                     loadMs, megabytes(loadedRss), readMs, megabytes(bench::peakRssBytes()));
+                     "load: %.1f ms, %llu page faults, RSS after load %.1f MiB\n"
+                     "read every cell: %.1f ms, %llu page faults\n"
+                     "peak RSS: %.1f MiB\n",
+                     loadMs, static_cast<unsigned long long>(readFaults - loadFaults),
+                     megabytes(loadedRss), readMs,
+                     static_cast<unsigned long long>(doneFaults - readFaults),
+                     megabytes(bench::peakRssBytes()));
         return 0;
     } catch (const rtl::Error& error) {
         std::fprintf(stderr, "%s\n", error.what());

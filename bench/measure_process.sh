@@ -1,0 +1,87 @@
+#!/bin/sh
+# Whole-process figures for the largest goods workbook: wall time, CPU time and peak resident
+# memory of
+#   write   make_big_workbook BIG.xls          template, 918,286 cell writes, save
+#   cells   rx90conv cells BIG.xls > /dev/null load, every cell as CSV
+#   read    read_big_workbook BIG.xls          load, every cell's text, no CSV
+#   gen     make_big_workbook --generate-only  the test data alone, to subtract from write
+# each run several times; prints median and min of each figure.
+#
+#   bench/measure_process.sh [BUILD_DIR] [RUNS]      (defaults: build, 5)
+#
+# Needs GNU time (/usr/bin/time; Debian package "time").
+set -eu
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+runs=${2:-5}
+
+gnu_time=/usr/bin/time
+if ! "$gnu_time" -f %e true >/dev/null 2>&1; then
+    echo "GNU time is missing: apt-get install -y time" >&2
+    exit 1
+fi
+for tool in "$build/bench/make_big_workbook" "$build/bench/read_big_workbook" \
+    "$build/src/cli/rx90conv"; do
+    if [ ! -x "$tool" ]; then
+        echo "$tool is not built: cmake --build $build" >&2
+        exit 1
+    fi
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/rx90_measure.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+trap 'exit 130' INT TERM
+big="$work/big.xls"
+
+# One measured run: appends "wall_s user_s sys_s max_rss_kB" to $work/$name.
+measure() {
+    name=$1
+    shift
+    "$gnu_time" -o "$work/last" -f '%e %U %S %M' "$@" >/dev/null 2>"$work/$name.stderr" || {
+        echo "$name failed:" >&2
+        cat "$work/$name.stderr" >&2
+        exit 1
+    }
+    cat "$work/last" >>"$work/$name"
+}
+
+# Column $2 of file $1: median and min (upper median for an even count).
+summary() {
+    cut -d' ' -f"$2" "$1" | sort -n |
+        awk '{ v[NR] = $1 } END { printf "%s %s", v[int(NR / 2) + 1], v[1] }'
+}
+
+# One line of the table: median and min of each figure of a measure, memory in MiB.
+report() {
+    line=$(printf '%-6s' "$1")
+    for column in 1 2 3; do
+        line="$line $(summary "$work/$1" "$column" | awk '{ printf "%8s %8s", $1, $2 }')"
+    done
+    line="$line $(summary "$work/$1" 4 | awk '{ printf "%9.1f %9.1f", $1 / 1024, $2 / 1024 }')"
+    echo "$line"
+}
+
+# The first write makes the file the readers share and warms the page cache; it is not counted.
+"$build/bench/make_big_workbook" "$big" 2>/dev/null
+echo "workbook: $(stat -c %s "$big") bytes; $runs runs each on $(nproc) CPUs," \
+    "load average $(cut -d' ' -f1-3 /proc/loadavg)"
+
+i=0
+while [ "$i" -lt "$runs" ]; do
+    # Interleaved, so that a burst of outside load hits every measure alike.
+    measure write "$build/bench/make_big_workbook" "$work/written.xls"
+    measure cells "$build/src/cli/rx90conv" cells "$big"
+    measure read "$build/bench/read_big_workbook" "$big"
+    measure gen "$build/bench/make_big_workbook" --generate-only
+    i=$((i + 1))
+done
+
+printf '%-6s %17s %17s %17s %19s\n' "" "wall s" "user s" "sys s" "max RSS MiB"
+printf '%-6s %8s %8s %8s %8s %8s %8s %9s %9s\n' "" median min median min median min median min
+for name in write cells read gen; do
+    report "$name"
+done
+echo "phases of the last runs (from the helpers' own clocks):"
+sed 's/^/  write: /' "$work/write.stderr"
+sed 's/^/  read:  /' "$work/read.stderr"
