@@ -5,14 +5,21 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <span>
 
 namespace rtl {
 
 QByteArray readWholeFile(const QString& path);
+// At most the first maxBytes bytes of a file.
+QByteArray readFileHead(const QString& path, qint64 maxBytes);
 
 // Writes a temporary file beside the target and renames it over the target only when every
 // byte is on disk, so a failure leaves an existing file as it was.
 void writeFileAtomically(const QString& path, std::span<const std::uint8_t> bytes);
+// The same for a writer that needs a C stream (a library writing straight to the file, without a
+// copy in memory). It returns false when it could not write.
+void writeFileAtomically(const QString& path, const std::function<bool(std::FILE*)>& write);
 
 } // namespace rtl

@@ -8,25 +8,11 @@
 
 namespace spreadsheet::biff {
 
-void StreamBuilder::u16(std::uint16_t value) {
-    bytes_.push_back(static_cast<std::uint8_t>(value));
-    bytes_.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void StreamBuilder::u32(std::uint32_t value) {
-    u16(static_cast<std::uint16_t>(value));
-    u16(static_cast<std::uint16_t>(value >> 16));
-}
-
 void StreamBuilder::f64(double value) {
     const auto bits = std::bit_cast<std::uint64_t>(value);
-    u32(static_cast<std::uint32_t>(bits));
-    u32(static_cast<std::uint32_t>(bits >> 32));
-}
-
-void StreamBuilder::patchU32(std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        bytes_[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+    std::uint8_t* at = grow(8);
+    putU32(at, static_cast<std::uint32_t>(bits));
+    putU32(at + 4, static_cast<std::uint32_t>(bits >> 32));
 }
 
 void StreamBuilder::beginRecord(std::uint16_t id) {
@@ -38,15 +24,18 @@ void StreamBuilder::beginRecord(std::uint16_t id) {
 void StreamBuilder::endRecord() {
     const std::size_t length = bytes_.size() - recordStart_ - 4;
     assert(length <= kMaxRecordData);
-    bytes_[recordStart_ + 2] = static_cast<std::uint8_t>(length);
-    bytes_[recordStart_ + 3] = static_cast<std::uint8_t>(length >> 8);
+    putU16(bytes_.data() + recordStart_ + 2, static_cast<std::uint16_t>(length));
 }
 
 void StreamBuilder::record(std::uint16_t id, std::initializer_list<std::uint16_t> fields) {
-    beginRecord(id);
-    for (const std::uint16_t field : fields)
-        u16(field);
-    endRecord();
+    std::uint8_t* at = grow(4 + 2 * fields.size());
+    putU16(at, id);
+    putU16(at + 2, static_cast<std::uint16_t>(2 * fields.size()));
+    at += 4;
+    for (const std::uint16_t field : fields) {
+        putU16(at, field);
+        at += 2;
+    }
 }
 
 bool StreamBuilder::needsWideCharacters(std::u16string_view text) {
@@ -54,12 +43,15 @@ bool StreamBuilder::needsWideCharacters(std::u16string_view text) {
 }
 
 void StreamBuilder::characters(std::u16string_view text, bool wide) {
+    std::uint8_t* at = grow(text.size() * (wide ? 2 : 1));
     if (wide) {
-        for (const char16_t c : text)
-            u16(c);
+        for (const char16_t c : text) {
+            putU16(at, c);
+            at += 2;
+        }
     } else {
         for (const char16_t c : text)
-            u8(static_cast<std::uint8_t>(c));
+            *at++ = static_cast<std::uint8_t>(c);
     }
 }
 

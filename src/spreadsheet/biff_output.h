@@ -10,17 +10,34 @@
 
 namespace spreadsheet::biff {
 
+inline void putU16(std::uint8_t* at, std::uint16_t value) {
+    at[0] = static_cast<std::uint8_t>(value);
+    at[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+inline void putU32(std::uint8_t* at, std::uint32_t value) {
+    putU16(at, static_cast<std::uint16_t>(value));
+    putU16(at + 2, static_cast<std::uint16_t>(value >> 16));
+}
+
 class StreamBuilder {
 public:
     std::vector<std::uint8_t>& bytes() { return bytes_; }
     std::size_t size() const { return bytes_.size(); }
+    void reserve(std::size_t bytes) { bytes_.reserve(bytes); }
+    // Room for count more bytes, to be filled by the caller.
+    std::uint8_t* grow(std::size_t count) {
+        const std::size_t at = bytes_.size();
+        bytes_.resize(at + count);
+        return bytes_.data() + at;
+    }
 
-    void u8(std::uint8_t value) { bytes_.push_back(value); }
-    void u16(std::uint16_t value);
-    void u32(std::uint32_t value);
+    void u8(std::uint8_t value) { *grow(1) = value; }
+    void u16(std::uint16_t value) { putU16(grow(2), value); }
+    void u32(std::uint32_t value) { putU32(grow(4), value); }
     void f64(double value);
-    void zeros(std::size_t count) { bytes_.insert(bytes_.end(), count, 0); }
-    void patchU32(std::size_t at, std::uint32_t value);
+    void zeros(std::size_t count) { grow(count); }
+    void patchU32(std::size_t at, std::uint32_t value) { putU32(bytes_.data() + at, value); }
 
     // Starts a record; its length is filled in by endRecord. One record holds at most 8224 bytes.
     void beginRecord(std::uint16_t id);

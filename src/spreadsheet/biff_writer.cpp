@@ -3,12 +3,12 @@
 #include "rtl/errors.h"
 #include "spreadsheet/biff_output.h"
 #include "spreadsheet/biff_record_ids.h"
+#include "spreadsheet/shared_string_index.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
-#include <unordered_map>
 
 namespace spreadsheet {
 namespace {
@@ -117,13 +117,17 @@ public:
     }
 
 private:
+    // Also sizes the stream once, so that it is never copied while it grows.
     void collectSharedStrings() {
-        std::size_t textCells = 0;
-        for (const Sheet& sheet : workbook_.sheets)
+        std::size_t cells = 0;
+        std::size_t rows = 0;
+        for (const Sheet& sheet : workbook_.sheets) {
+            rows += static_cast<std::size_t>(sheet.rowCount());
             for (int row = 0; row < sheet.rowCount(); ++row)
-                textCells += sheet.rowCells(row).size();
-        cellStrings_.reserve(textCells);
-        index_.reserve(textCells);
+                cells += sheet.rowCells(row).size();
+        }
+        cellStrings_.reserve(cells);
+        std::size_t stringBytes = 0;
         for (const Sheet& sheet : workbook_.sheets)
             for (int row = 0; row < sheet.rowCount(); ++row)
                 for (const Cell& cell : sheet.rowCells(row)) {
@@ -132,12 +136,13 @@ private:
                     const std::u16string_view text = workbook_.strings.view(cell.textId());
                     if (text.empty())
                         continue;
-                    const auto [entry, added] =
-                        index_.try_emplace(text, static_cast<std::uint32_t>(unique_.size()));
-                    if (added)
-                        unique_.push_back(text);
-                    cellStrings_.push_back(entry->second);
+                    const std::size_t known = sharedStrings_.texts().size();
+                    cellStrings_.push_back(sharedStrings_.insert(text));
+                    if (sharedStrings_.texts().size() > known)
+                        stringBytes += 3 + 2 * text.size();
                 }
+        // Strings with their CONTINUE headers, 18 bytes a cell at most, 20 a row, and the rest.
+        out_.reserve(stringBytes + stringBytes / 8000 * 5 + cells * 18 + rows * 20 + 65536);
     }
 
     std::uint16_t xfOf(std::uint16_t style) const {
@@ -205,8 +210,8 @@ private:
             out_.endRecord();
         }
         SharedStringWriter sst(out_, static_cast<std::uint32_t>(cellStrings_.size()),
-                               static_cast<std::uint32_t>(unique_.size()));
-        for (const std::u16string_view text : unique_)
+                               static_cast<std::uint32_t>(sharedStrings_.texts().size()));
+        for (const std::u16string_view text : sharedStrings_.texts())
             sst.add(text);
         sst.finish();
         out_.record(kEof, {});
@@ -314,12 +319,13 @@ private:
                 if (workbook_.strings.view(cell.textId()).empty()) {
                     out_.record(kBlank, {r, cell.column, xf});
                 } else {
-                    out_.beginRecord(kLabelSst);
-                    out_.u16(r);
-                    out_.u16(cell.column);
-                    out_.u16(xf);
-                    out_.u32(cellStrings_[nextCellString_++]);
-                    out_.endRecord();
+                    std::uint8_t* at = out_.grow(14);
+                    putU16(at, kLabelSst);
+                    putU16(at + 2, 10);
+                    putU16(at + 4, r);
+                    putU16(at + 6, cell.column);
+                    putU16(at + 8, xf);
+                    putU32(at + 10, cellStrings_[nextCellString_++]);
                 }
                 break;
             case CellKind::Number:
@@ -385,8 +391,7 @@ private:
     const WorkbookData& workbook_;
     StreamBuilder out_;
     std::vector<std::size_t> sheetOffsetFields_;
-    std::unordered_map<std::u16string_view, std::uint32_t> index_;
-    std::vector<std::u16string_view> unique_;
+    SharedStringIndex sharedStrings_;
     std::vector<std::uint32_t> cellStrings_; // SST index of each non-empty text cell, in order
     std::size_t nextCellString_ = 0;
 };

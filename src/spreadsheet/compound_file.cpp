@@ -2,11 +2,14 @@
 
 #include "rtl/errors.h"
 
+#include <QFile>
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-memory.h>
+#include <gsf/gsf-input-stdio.h>
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-output-memory.h>
+#include <gsf/gsf-output-stdio.h>
 #include <memory>
 
 namespace spreadsheet {
@@ -27,11 +30,12 @@ struct GErrorFree {
 
 } // namespace
 
-CompoundFileContent readCompoundFile(std::span<const std::uint8_t> bytes, const QString& fileName) {
-    GPtr<GsfInput> input(
-        gsf_input_memory_new(bytes.data(), static_cast<gsf_off_t>(bytes.size()), FALSE));
+namespace {
+
+CompoundFileContent readContent(GsfInput* input, const QString& fileName) {
+    const gsf_off_t fileSize = gsf_input_size(input);
     GError* rawError = nullptr;
-    GPtr<GsfInfile> root(gsf_infile_msole_new(input.get(), &rawError));
+    GPtr<GsfInfile> root(gsf_infile_msole_new(input, &rawError));
     std::unique_ptr<GError, GErrorFree> error(rawError);
     if (!root)
         throw rtl::FileFormatError(
@@ -51,7 +55,7 @@ CompoundFileContent readCompoundFile(std::span<const std::uint8_t> bytes, const 
         // Every byte of a stream is stored in the file, so a larger size is a damaged entry
         // that must not make us allocate it.
         const gsf_off_t declared = gsf_input_size(stream.get());
-        if (declared < 0 || static_cast<std::uint64_t>(declared) > bytes.size())
+        if (declared < 0 || declared > fileSize)
             throw rtl::FileFormatError(
                 fileName, QStringLiteral("контейнер файлу Excel пошкоджено: хибний розмір потоку "
                                          "книги"));
@@ -66,19 +70,52 @@ CompoundFileContent readCompoundFile(std::span<const std::uint8_t> bytes, const 
     return content;
 }
 
+} // namespace
+
+CompoundFileContent readCompoundFile(std::span<const std::uint8_t> bytes, const QString& fileName) {
+    GPtr<GsfInput> input(
+        gsf_input_memory_new(bytes.data(), static_cast<gsf_off_t>(bytes.size()), FALSE));
+    return readContent(input.get(), fileName);
+}
+
+CompoundFileContent readCompoundFile(const QString& path) {
+    GError* rawError = nullptr;
+    GPtr<GsfInput> input(gsf_input_stdio_new(QFile::encodeName(path).constData(), &rawError));
+    std::unique_ptr<GError, GErrorFree> error(rawError);
+    if (!input)
+        throw rtl::IoError(path, QStringLiteral("не вдалося прочитати (%1)")
+                                     .arg(QString::fromUtf8(error ? error->message : "")));
+    return readContent(input.get(), path);
+}
+
+namespace {
+
+// False when libgsf could not write the container into the sink.
+bool writeContainer(GsfOutput* sink, const char* streamName, std::span<const std::uint8_t> stream) {
+    GPtr<GsfOutfile> root(gsf_outfile_msole_new(sink));
+    GPtr<GsfOutput> child(gsf_outfile_new_child(root.get(), streamName, FALSE));
+    const bool written = gsf_output_write(child.get(), stream.size(), stream.data());
+    const bool childClosed = gsf_output_close(child.get());
+    const bool rootClosed = gsf_output_close(GSF_OUTPUT(root.get()));
+    return written && childClosed && rootClosed;
+}
+
+} // namespace
+
 std::vector<std::uint8_t> writeCompoundFile(const char* streamName,
                                             std::span<const std::uint8_t> stream) {
     GPtr<GsfOutput> memory(gsf_output_memory_new());
-    {
-        GPtr<GsfOutfile> root(gsf_outfile_msole_new(memory.get()));
-        GPtr<GsfOutput> child(gsf_outfile_new_child(root.get(), streamName, FALSE));
-        if (!gsf_output_write(child.get(), stream.size(), stream.data()) ||
-            !gsf_output_close(child.get()) || !gsf_output_close(GSF_OUTPUT(root.get())))
-            throw rtl::Error(QStringLiteral("Не вдалося скласти файл Excel у пам'яті"));
-    }
+    if (!writeContainer(memory.get(), streamName, stream))
+        throw rtl::Error(QStringLiteral("Не вдалося скласти файл Excel у пам'яті"));
     const auto size = static_cast<std::size_t>(gsf_output_size(memory.get()));
     const guint8* data = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(memory.get()));
     return std::vector<std::uint8_t>(data, data + size);
+}
+
+bool writeCompoundFile(const char* streamName, std::span<const std::uint8_t> stream,
+                       std::FILE* out) {
+    GPtr<GsfOutput> sink(gsf_output_stdio_new_FILE("", out, TRUE));
+    return sink && writeContainer(sink.get(), streamName, stream);
 }
 
 } // namespace spreadsheet

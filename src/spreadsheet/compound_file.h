@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,9 +23,14 @@ struct CompoundFileContent {
 // Reads the root storage's stream names and the bytes of its "Workbook" stream (letter case
 // ignored). Throws rtl::FileFormatError naming the file when the container is damaged.
 CompoundFileContent readCompoundFile(std::span<const std::uint8_t> bytes, const QString& fileName);
+// The same read from a file, sector by sector, without a copy of the whole file in memory.
+CompoundFileContent readCompoundFile(const QString& path);
 
-// A compound file holding one stream of that name.
+// A compound file holding one stream of that name, in memory.
 std::vector<std::uint8_t> writeCompoundFile(const char* streamName,
                                             std::span<const std::uint8_t> stream);
+// The same written into an open file; false when writing failed.
+bool writeCompoundFile(const char* streamName, std::span<const std::uint8_t> stream,
+                       std::FILE* out);
 
 } // namespace spreadsheet

@@ -32,6 +32,9 @@ void Sheet::setCell(int row, const Cell& cell) {
     if (row >= rowCount())
         rows_.resize(static_cast<std::size_t>(row) + 1);
     auto& cells = rows_[static_cast<std::size_t>(row)];
+    // Rows of a table are alike: size a new row like the sheet so far, not by doubling.
+    if (cells.capacity() == 0)
+        cells.reserve(static_cast<std::size_t>(std::max(columnCount_, cell.column + 1)));
     if (cells.empty() || cells.back().column < cell.column) {
         cells.push_back(cell);
     } else {

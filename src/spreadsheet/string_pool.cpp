@@ -8,14 +8,35 @@
 namespace spreadsheet {
 
 char16_t* StringPool::append(std::size_t length, Id& id) {
-    const std::size_t offset = chars_.size();
-    if (offset + length > std::numeric_limits<std::uint32_t>::max() ||
-        entries_.size() >= std::numeric_limits<Id>::max())
+    if (entries_.size() >= std::numeric_limits<Id>::max())
         throw rtl::Error(QStringLiteral("Книга містить забагато тексту"));
-    chars_.resize(offset + length);
+    if (length == 0) {
+        id = static_cast<Id>(entries_.size());
+        entries_.push_back({0, 0});
+        return nullptr;
+    }
+    const bool ownBlocks = length > kBlockSize;
+    const std::size_t blocksNeeded = ownBlocks ? (length + kBlockSize - 1) / kBlockSize
+                                               : (usedInLastBlock_ + length > kBlockSize ? 1 : 0);
+    const std::size_t maxBlocks = (std::size_t(1) << (32 - kBlockBits));
+    if (blocks_.size() + blocksNeeded > maxBlocks)
+        throw rtl::Error(QStringLiteral("Книга містить забагато тексту"));
+    if (blocksNeeded > 0) {
+        blocks_.push_back(
+            std::make_unique_for_overwrite<char16_t[]>(ownBlocks ? length : kBlockSize));
+        for (std::size_t i = 1; i < blocksNeeded; ++i)
+            blocks_.emplace_back();
+        usedInLastBlock_ = ownBlocks ? kBlockSize : 0;
+    }
+    const std::size_t first = blocks_.size() - blocksNeeded;
+    const std::size_t block = ownBlocks ? first : blocks_.size() - 1;
+    const std::size_t position = ownBlocks ? 0 : usedInLastBlock_;
+    if (!ownBlocks)
+        usedInLastBlock_ += length;
     id = static_cast<Id>(entries_.size());
-    entries_.push_back({static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(length)});
-    return chars_.data() + offset;
+    entries_.push_back({static_cast<std::uint32_t>(block << kBlockBits | position),
+                        static_cast<std::uint32_t>(length)});
+    return blocks_[block].get() + position;
 }
 
 StringPool::Id StringPool::add(std::u16string_view text) {
@@ -26,15 +47,11 @@ StringPool::Id StringPool::add(std::u16string_view text) {
 }
 
 void StringPool::clear() {
-    chars_.clear();
-    chars_.shrink_to_fit();
+    blocks_.clear();
+    blocks_.shrink_to_fit();
+    usedInLastBlock_ = kBlockSize;
     entries_.clear();
     entries_.shrink_to_fit();
-}
-
-void StringPool::reserve(std::size_t texts, std::size_t characters) {
-    entries_.reserve(texts);
-    chars_.reserve(characters);
 }
 
 } // namespace spreadsheet

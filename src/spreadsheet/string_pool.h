@@ -1,11 +1,11 @@
 #pragma once
 
-// Cell texts of a workbook in one growing UTF-16 buffer: a sheet of 65,536 x 14 text cells must
-// not cost a heap block per cell.
+// Cell texts of a workbook in large fixed-size blocks of UTF-16: a sheet of 65,536 x 14 text
+// cells must cost neither a heap block per cell nor the copies of one buffer growing by doubling.
 
 #include <QStringView>
-
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -20,22 +20,32 @@ public:
         return add(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
                                        static_cast<std::size_t>(text.size())));
     }
-    // Reserves room for a text of the given length and returns where to write it.
+    // Reserves room for a text of the given length and returns where to write it (nothing to
+    // write for an empty text).
     char16_t* append(std::size_t length, Id& id);
     std::u16string_view view(Id id) const {
         const Entry& entry = entries_[id];
-        return {chars_.data() + entry.offset, entry.length};
+        if (entry.length == 0)
+            return {};
+        return {blocks_[entry.offset >> kBlockBits].get() + (entry.offset & (kBlockSize - 1)),
+                entry.length};
     }
     std::size_t size() const { return entries_.size(); }
     void clear();
-    void reserve(std::size_t texts, std::size_t characters);
+    void reserve(std::size_t texts) { entries_.reserve(texts); }
 
 private:
+    static constexpr unsigned kBlockBits = 20;
+    static constexpr std::size_t kBlockSize = std::size_t(1) << kBlockBits; // characters
+
     struct Entry {
-        std::uint32_t offset;
+        std::uint32_t offset; // block << kBlockBits | position in the block
         std::uint32_t length;
     };
-    std::vector<char16_t> chars_;
+    // A text longer than a block gets blocks of its own: the first holds it, the others stay
+    // empty so that offsets keep counting.
+    std::vector<std::unique_ptr<char16_t[]>> blocks_;
+    std::size_t usedInLastBlock_ = kBlockSize;
     std::vector<Entry> entries_;
 };
 

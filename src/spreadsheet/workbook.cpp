@@ -1,7 +1,6 @@
 #include "spreadsheet/workbook.h"
 
 #include "rtl/errors.h"
-#include "rtl/file_io.h"
 #include "spreadsheet/cell_text.h"
 #include "spreadsheet/xls_file.h"
 
@@ -64,15 +63,13 @@ void Workbook::LoadFromStream(std::span<const std::uint8_t> bytes, const QString
 }
 
 void Workbook::LoadFromFile(const QString& path) {
-    const QByteArray bytes = rtl::readWholeFile(path);
-    LoadFromStream(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                             static_cast<std::size_t>(bytes.size())),
-                   path);
+    WorkbookData loaded = loadXlsFile(path);
+    data_ = std::move(loaded);
+    changed();
 }
 
 void Workbook::SaveToFile(const QString& path) const {
-    const std::vector<std::uint8_t> bytes = writeXlsFile(data_);
-    rtl::writeFileAtomically(path, bytes);
+    saveXlsFile(data_, path);
 }
 
 void Workbook::SetActiveSheetIndex(int index) {

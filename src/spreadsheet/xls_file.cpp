@@ -1,6 +1,7 @@
 #include "spreadsheet/xls_file.h"
 
 #include "rtl/errors.h"
+#include "rtl/file_io.h"
 #include "spreadsheet/biff_reader.h"
 #include "spreadsheet/biff_writer.h"
 #include "spreadsheet/compound_file.h"
@@ -36,21 +37,44 @@ QString missingWorkbookReason(const CompoundFileContent& content) {
     return QStringLiteral("у файлі немає книги Excel (це інший документ Office?)");
 }
 
-} // namespace
-
-WorkbookData readXlsFile(std::span<const std::uint8_t> bytes, const QString& fileName) {
-    if (bytes.size() < sizeof kCompoundFileSignature ||
+void requireCompoundFile(std::span<const std::uint8_t> head, const QString& fileName) {
+    if (head.size() < sizeof kCompoundFileSignature ||
         !std::equal(std::begin(kCompoundFileSignature), std::end(kCompoundFileSignature),
-                    bytes.begin()))
-        throw rtl::FileFormatError(fileName, describeForeignFile(bytes));
-    const CompoundFileContent content = readCompoundFile(bytes, fileName);
+                    head.begin()))
+        throw rtl::FileFormatError(fileName, describeForeignFile(head));
+}
+
+WorkbookData readWorkbookStream(const CompoundFileContent& content, const QString& fileName) {
     if (!content.workbook)
         throw rtl::FileFormatError(fileName, missingWorkbookReason(content));
     return readBiffWorkbook(*content.workbook, fileName);
 }
 
+} // namespace
+
+WorkbookData readXlsFile(std::span<const std::uint8_t> bytes, const QString& fileName) {
+    requireCompoundFile(bytes, fileName);
+    return readWorkbookStream(readCompoundFile(bytes, fileName), fileName);
+}
+
+WorkbookData loadXlsFile(const QString& path) {
+    // The head tells a foreign file from a compound file; the container is then read from disk
+    // sector by sector, so the file is never held in memory whole.
+    const QByteArray head = rtl::readFileHead(path, 4096);
+    requireCompoundFile(std::span(reinterpret_cast<const std::uint8_t*>(head.constData()),
+                                  static_cast<std::size_t>(head.size())),
+                        path);
+    return readWorkbookStream(readCompoundFile(path), path);
+}
+
 std::vector<std::uint8_t> writeXlsFile(const WorkbookData& workbook) {
     return writeCompoundFile("Workbook", writeBiffWorkbook(workbook));
+}
+
+void saveXlsFile(const WorkbookData& workbook, const QString& path) {
+    const std::vector<std::uint8_t> stream = writeBiffWorkbook(workbook);
+    rtl::writeFileAtomically(
+        path, [&](std::FILE* out) { return writeCompoundFile("Workbook", stream, out); });
 }
 
 } // namespace spreadsheet

@@ -13,8 +13,12 @@ namespace spreadsheet {
 
 // Throws rtl::FileFormatError naming the file and telling what is wrong with it.
 WorkbookData readXlsFile(std::span<const std::uint8_t> bytes, const QString& fileName);
+// The same from a file on disk (rtl::IoError when it cannot be read).
+WorkbookData loadXlsFile(const QString& path);
 
 // Throws rtl::Error when a sheet is beyond what the format holds (naming the sheet).
 std::vector<std::uint8_t> writeXlsFile(const WorkbookData& workbook);
+// The same straight into a file, atomically; an existing file survives a failure.
+void saveXlsFile(const WorkbookData& workbook, const QString& path);
 
 } // namespace spreadsheet
