@@ -12,7 +12,6 @@
 #include "spreadsheet/xls_file.h"
 
 #include <QString>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -48,8 +47,7 @@ void addSeed(const fs::path& xlsDir, const fs::path& biffDir, const std::string&
              std::span<const std::uint8_t> file) {
     writeFile(xlsDir / (name + ".xls"), file);
     try {
-        const auto content =
-            spreadsheet::readCompoundFile(file, QString::fromStdString(name));
+        const auto content = spreadsheet::readCompoundFile(file, QString::fromStdString(name));
         if (content.workbook)
             writeFile(biffDir / (name + ".workbook"), *content.workbook);
         else
@@ -63,8 +61,7 @@ spreadsheet::StringPool::Id text(WorkbookData& workbook, std::u16string_view val
     return workbook.strings.add(value);
 }
 
-std::uint16_t styleWithFormat(WorkbookData& workbook, const QString& code,
-                              std::uint16_t font = 0) {
+std::uint16_t styleWithFormat(WorkbookData& workbook, const QString& code, std::uint16_t font = 0) {
     return workbook.styles.addStyle({font, workbook.styles.addFormatCode(code)});
 }
 

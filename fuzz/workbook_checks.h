@@ -11,7 +11,6 @@
 #include "spreadsheet/xls_file.h"
 
 #include <QString>
-
 #include <cstdio>
 #include <cstdlib>
 #include <vector>

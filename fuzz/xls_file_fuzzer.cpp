@@ -1,10 +1,9 @@
 // The whole-file path: signature sniffing, the compound file through libgsf, then the workbook
 // stream. Bad input must end in rtl::Error; any other exception escapes and libFuzzer reports it.
 
-#include "workbook_checks.h"
-
 #include "rtl/errors.h"
 #include "spreadsheet/xls_file.h"
+#include "workbook_checks.h"
 
 #include <cstddef>
 #include <cstdint>

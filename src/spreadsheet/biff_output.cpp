@@ -1,10 +1,10 @@
 #include "spreadsheet/biff_output.h"
 
+#include "rtl/errors.h"
 #include "spreadsheet/biff_record_ids.h"
 
 #include <algorithm>
 #include <bit>
-#include <cassert>
 
 namespace spreadsheet::biff {
 
@@ -23,7 +23,11 @@ void StreamBuilder::beginRecord(std::uint16_t id) {
 
 void StreamBuilder::endRecord() {
     const std::size_t length = bytes_.size() - recordStart_ - 4;
-    assert(length <= kMaxRecordData);
+    // Every caller keeps within the limit; a longer record would be a corrupt file.
+    if (length > kMaxRecordData)
+        throw rtl::Error(
+            QStringLiteral("Запис книги Excel задовгий (%1 байтів); книгу не збережено")
+                .arg(length));
     putU16(bytes_.data() + recordStart_ + 2, static_cast<std::uint16_t>(length));
 }
 

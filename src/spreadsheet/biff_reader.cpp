@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <set>
 
 namespace spreadsheet {
 namespace {
@@ -16,6 +17,12 @@ using namespace biff;
 // A problem the user can act on, told in Ukrainian.
 struct Unsupported {
     QString problem;
+};
+
+struct XfRecord {
+    std::uint16_t font;
+    std::uint16_t format;
+    bool styleFormat;
 };
 
 struct SheetEntry {
@@ -44,9 +51,11 @@ public:
                 start = entry.position;
             else if (i < substreams.size())
                 start = substreams[i];
-            if (!start)
-                throw DamagedStream("sheet substream missing");
+            // Two sheets on one substream would repeat its cells for every sheet that names it.
+            if (!start || !readStarts_.insert(*start).second)
+                throw DamagedStream("sheet substream missing or shared");
             readSheet(*start, sheet);
+            sheet.finishReading();
         }
         if (workbook_.activeSheet >= static_cast<int>(workbook_.sheets.size()))
             workbook_.activeSheet = 0;
@@ -62,7 +71,7 @@ private:
         if (!reader.next(record))
             throw Unsupported{QStringLiteral("потік книги порожній")};
         checkFirstBof(record);
-        std::vector<std::pair<std::uint16_t, std::uint16_t>> xfs; // font, format
+        std::vector<XfRecord> xfs;
         while (true) {
             if (!reader.next(record))
                 throw DamagedStream("globals end early");
@@ -83,12 +92,18 @@ private:
             case kFont:
                 readFont(record);
                 break;
-            case kFormat:
-                workbook_.styles.defineFormat(u16At(record.data, 0),
-                                              readString16(record, 2, decoder_));
+            case kFormat: {
+                // No spreadsheet writes a format code longer than 255 characters; a longer one
+                // is damage, and the cells show as general numbers.
+                const QString code = readString16(record, 2, decoder_);
+                if (code.size() <= 255)
+                    workbook_.styles.defineFormat(u16At(record.data, 0), code);
                 break;
+            }
             case kXf:
-                xfs.emplace_back(u16At(record.data, 0), u16At(record.data, 2));
+                // Cells never use the style formats (bit 2): they need no cell style of ours.
+                xfs.push_back({u16At(record.data, 0), u16At(record.data, 2),
+                               record.data.size() >= 6 && (u16At(record.data, 4) & 0x0004)});
                 break;
             case kBoundSheet:
                 readBoundSheet(record);
@@ -166,9 +181,13 @@ private:
         }
     }
 
-    void buildStyles(const std::vector<std::pair<std::uint16_t, std::uint16_t>>& xfs) {
+    void buildStyles(const std::vector<XfRecord>& xfs) {
         xfStyles_.reserve(xfs.size());
-        for (const auto& [fontIndex, format] : xfs) {
+        for (const auto& [fontIndex, format, styleFormat] : xfs) {
+            if (styleFormat) {
+                xfStyles_.push_back(0);
+                continue;
+            }
             // Font index 4 does not exist in the file's numbering; those above it are shifted.
             std::size_t record = fontIndex < 4 ? fontIndex : fontIndex - 1u;
             if (fontIndex == 4 || record >= fontRecords_.size())
@@ -212,7 +231,7 @@ private:
     // Columns past what any spreadsheet shows can only be garbage.
     void put(Sheet& sheet, std::uint16_t row, Cell cell) {
         if (cell.column < Sheet::kMaxColumns)
-            sheet.setCell(row, cell);
+            sheet.appendCell(row, cell);
     }
 
     void putNumber(Sheet& sheet, Bytes data, double value) {
@@ -249,9 +268,6 @@ private:
                 break;
             case kEof:
                 return;
-            case kDimensions:
-                sheet.reserveRows(static_cast<int>(std::min<std::uint32_t>(u32At(data, 4), 65536)));
-                break;
             case kLabelSst: {
                 const std::uint32_t index = u32At(data, 6);
                 if (index >= sharedStrings_.size())
@@ -372,6 +388,7 @@ private:
     std::vector<std::uint16_t> xfStyles_;    // file XF -> our style
     std::vector<StringPool::Id> sharedStrings_;
     std::vector<SheetEntry> entries_;
+    std::set<std::size_t> readStarts_;
     std::size_t globalsEnd_ = 0;
     std::optional<StringPool::Id> emptyString_;
 };

@@ -30,6 +30,12 @@ QString columnName(int column) {
 void checkLimits(const WorkbookData& workbook) {
     if (workbook.sheets.empty())
         throw rtl::Error(QStringLiteral("Книга не містить жодного аркуша, її не можна зберегти"));
+    // The sheet list (TABID) must fit in one record.
+    if (workbook.sheets.size() > kMaxRecordData / 2)
+        throw rtl::Error(QStringLiteral("Книга має %1 аркушів, а файл Excel 97-2003 вміщує не "
+                                        "більше %2. Книгу не збережено.")
+                             .arg(workbook.sheets.size())
+                             .arg(kMaxRecordData / 2));
     for (const Sheet& sheet : workbook.sheets) {
         const QString& caption = sheet.Caption();
         if (caption.isEmpty() || caption.size() > 31 ||
@@ -51,15 +57,15 @@ void checkLimits(const WorkbookData& workbook) {
             throw beyond(sheet.rowCount(), kXlsMaxRows, QStringLiteral("рядків"));
         if (sheet.columnCount() > kXlsMaxColumns)
             throw beyond(sheet.columnCount(), kXlsMaxColumns, QStringLiteral("стовпців"));
-        for (int row = 0; row < sheet.rowCount(); ++row)
-            for (const Cell& cell : sheet.rowCells(row))
+        for (const SheetRow& row : sheet.rows())
+            for (const Cell& cell : row.cells)
                 if (cell.kind == CellKind::Text &&
                     workbook.strings.view(cell.textId()).size() > kXlsMaxTextLength)
                     throw rtl::Error(QStringLiteral("Комірка %1%2 аркуша \"%3\" містить понад %4 "
                                                     "символів, більше, ніж вміщує файл Excel "
                                                     "97-2003. Книгу не збережено.")
                                          .arg(columnName(cell.column))
-                                         .arg(row + 1)
+                                         .arg(row.index + 1)
                                          .arg(caption)
                                          .arg(kXlsMaxTextLength));
     }
@@ -122,15 +128,15 @@ private:
         std::size_t cells = 0;
         std::size_t rows = 0;
         for (const Sheet& sheet : workbook_.sheets) {
-            rows += static_cast<std::size_t>(sheet.rowCount());
-            for (int row = 0; row < sheet.rowCount(); ++row)
-                cells += sheet.rowCells(row).size();
+            rows += sheet.rows().size();
+            for (const SheetRow& row : sheet.rows())
+                cells += row.cells.size();
         }
         cellStrings_.reserve(cells);
         std::size_t stringBytes = 0;
         for (const Sheet& sheet : workbook_.sheets)
-            for (int row = 0; row < sheet.rowCount(); ++row)
-                for (const Cell& cell : sheet.rowCells(row)) {
+            for (const SheetRow& row : sheet.rows())
+                for (const Cell& cell : row.cells) {
                     if (cell.kind != CellKind::Text)
                         continue;
                     const std::u16string_view text = workbook_.strings.view(cell.textId());
@@ -296,9 +302,30 @@ private:
         }
     }
 
-    void writeRow(const Sheet& sheet, int row) {
+    // A row with cells, or one with only a height of its own.
+    struct RowToWrite {
+        int index;
+        const std::vector<Cell>* cells;
+    };
+
+    static std::vector<RowToWrite> rowsToWrite(const Sheet& sheet) {
         static const std::vector<Cell> none;
-        const auto& cells = row < sheet.rowCount() ? sheet.rowCells(row) : none;
+        std::vector<RowToWrite> rows;
+        rows.reserve(sheet.rows().size() + sheet.rowHeights().size());
+        auto height = sheet.rowHeights().begin();
+        for (const SheetRow& row : sheet.rows()) {
+            for (; height != sheet.rowHeights().end() && height->first < row.index; ++height)
+                rows.push_back({height->first, &none});
+            if (height != sheet.rowHeights().end() && height->first == row.index)
+                ++height;
+            rows.push_back({row.index, &row.cells});
+        }
+        for (; height != sheet.rowHeights().end(); ++height)
+            rows.push_back({height->first, &none});
+        return rows;
+    }
+
+    void writeRow(const Sheet& sheet, int row, const std::vector<Cell>& cells) {
         const auto height = sheet.rowHeights().find(row);
         const bool custom = height != sheet.rowHeights().end();
         out_.record(
@@ -310,9 +337,9 @@ private:
              static_cast<std::uint16_t>(0x0100 | (custom ? 0x0040 : 0)), kDefaultCellXf});
     }
 
-    void writeCells(const Sheet& sheet, int row) {
+    void writeCells(int row, const std::vector<Cell>& cells) {
         const auto r = static_cast<std::uint16_t>(row);
-        for (const Cell& cell : sheet.rowCells(row)) {
+        for (const Cell& cell : cells) {
             const std::uint16_t xf = xfOf(cell.style);
             switch (cell.kind) {
             case CellKind::Text:
@@ -355,37 +382,31 @@ private:
         out_.record(kWsBool, {0x04C1});
         writeColumns(sheet);
 
-        int firstRow = 0;
-        while (firstRow < sheet.rowCount() && sheet.rowCells(firstRow).empty())
-            ++firstRow;
         out_.beginRecord(kDimensions);
-        out_.u32(sheet.rowCount() == 0 ? 0 : static_cast<std::uint32_t>(firstRow));
+        out_.u32(sheet.rows().empty() ? 0 : static_cast<std::uint32_t>(sheet.rows().front().index));
         out_.u32(static_cast<std::uint32_t>(sheet.rowCount()));
         out_.u16(0);
         out_.u16(static_cast<std::uint16_t>(sheet.columnCount()));
         out_.u16(0);
         out_.endRecord();
 
-        const int lastRow =
-            std::max(sheet.rowCount(),
-                     sheet.rowHeights().empty() ? 0 : sheet.rowHeights().rbegin()->first + 1);
-        for (int block = 0; block < lastRow; block += kRowsPerBlock) {
-            const int end = std::min(lastRow, block + kRowsPerBlock);
-            for (int row = block; row < end; ++row)
-                if (hasRow(sheet, row))
-                    writeRow(sheet, row);
-            for (int row = block; row < end && row < sheet.rowCount(); ++row)
-                writeCells(sheet, row);
+        // Blocks of 32 rows: the ROW records of a block, then its cells.
+        const std::vector<RowToWrite> rows = rowsToWrite(sheet);
+        for (std::size_t start = 0; start < rows.size();) {
+            std::size_t end = start;
+            while (end < rows.size() &&
+                   rows[end].index / kRowsPerBlock == rows[start].index / kRowsPerBlock)
+                ++end;
+            for (std::size_t i = start; i < end; ++i)
+                writeRow(sheet, rows[i].index, *rows[i].cells);
+            for (std::size_t i = start; i < end; ++i)
+                writeCells(rows[i].index, *rows[i].cells);
+            start = end;
         }
 
         out_.record(kWindow2, {static_cast<std::uint16_t>(active ? 0x06B6 : 0x00B6), 0, 0, 0x40, 0,
                                0, 0, 0, 0});
         out_.record(kEof, {});
-    }
-
-    static bool hasRow(const Sheet& sheet, int row) {
-        return (row < sheet.rowCount() && !sheet.rowCells(row).empty()) ||
-               sheet.rowHeights().contains(row);
     }
 
     const WorkbookData& workbook_;

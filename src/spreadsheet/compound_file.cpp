@@ -11,6 +11,7 @@
 #include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-output-stdio.h>
 #include <memory>
+#include <mutex>
 
 namespace spreadsheet {
 namespace {
@@ -28,11 +29,24 @@ struct GErrorFree {
     void operator()(GError* error) const { g_error_free(error); }
 };
 
-} // namespace
-
-namespace {
+// libgsf logs what it finds odd in damaged files to the console; we report the failure to the
+// user ourselves, and the window must not print.
+void silenceLibraryWarnings() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const auto ignore = [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {
+        };
+        for (const char* domain : {"libgsf", "libgsf:msole"})
+            g_log_set_handler(domain,
+                              static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING |
+                                                          G_LOG_LEVEL_MESSAGE | G_LOG_LEVEL_INFO |
+                                                          G_LOG_LEVEL_DEBUG),
+                              ignore, nullptr);
+    });
+}
 
 CompoundFileContent readContent(GsfInput* input, const QString& fileName) {
+    silenceLibraryWarnings();
     const gsf_off_t fileSize = gsf_input_size(input);
     GError* rawError = nullptr;
     GPtr<GsfInfile> root(gsf_infile_msole_new(input, &rawError));

@@ -9,13 +9,27 @@ namespace spreadsheet {
 Sheet::Sheet(QString caption)
     : caption_(std::move(caption)) {}
 
+namespace {
+
+bool byColumn(const Cell& cell, int column) {
+    return cell.column < column;
+}
+
+bool byIndex(const SheetRow& row, int index) {
+    return row.index < index;
+}
+
+} // namespace
+
+const std::vector<Cell>& Sheet::rowCells(int row) const {
+    static const std::vector<Cell> none;
+    const auto found = std::lower_bound(rows_.begin(), rows_.end(), row, byIndex);
+    return found != rows_.end() && found->index == row ? found->cells : none;
+}
+
 const Cell* Sheet::findCell(int row, int column) const {
-    if (row < 0 || row >= rowCount())
-        return nullptr;
-    const auto& cells = rows_[static_cast<std::size_t>(row)];
-    const auto found =
-        std::lower_bound(cells.begin(), cells.end(), column,
-                         [](const Cell& cell, int wanted) { return cell.column < wanted; });
+    const auto& cells = rowCells(row);
+    const auto found = std::lower_bound(cells.begin(), cells.end(), column, byColumn);
     return found != cells.end() && found->column == column ? &*found : nullptr;
 }
 
@@ -29,24 +43,74 @@ void Sheet::checkPosition(int row, int column) const {
 
 void Sheet::setCell(int row, const Cell& cell) {
     checkPosition(row, cell.column);
-    if (row >= rowCount())
-        rows_.resize(static_cast<std::size_t>(row) + 1);
-    auto& cells = rows_[static_cast<std::size_t>(row)];
-    // Rows of a table are alike: size a new row like the sheet so far, not by doubling.
-    if (cells.capacity() == 0)
-        cells.reserve(static_cast<std::size_t>(std::max(columnCount_, cell.column + 1)));
+    auto at = rows_.end();
+    if (rows_.empty() || rows_.back().index < row) {
+        // Rows of a table are alike: size a new row like the sheet so far, not by doubling.
+        rows_.push_back({row, {}});
+        rows_.back().cells.reserve(static_cast<std::size_t>(std::max(columnCount_, 1)));
+        at = rows_.end() - 1;
+    } else {
+        at = std::lower_bound(rows_.begin(), rows_.end(), row, byIndex);
+        if (at->index != row)
+            at = rows_.insert(at, {row, {}});
+    }
+    auto& cells = at->cells;
     if (cells.empty() || cells.back().column < cell.column) {
         cells.push_back(cell);
     } else {
-        const auto found =
-            std::lower_bound(cells.begin(), cells.end(), cell.column,
-                             [](const Cell& stored, int wanted) { return stored.column < wanted; });
+        const auto found = std::lower_bound(cells.begin(), cells.end(), cell.column, byColumn);
         if (found != cells.end() && found->column == cell.column)
             *found = cell;
         else
             cells.insert(found, cell);
     }
     columnCount_ = std::max(columnCount_, cell.column + 1);
+}
+
+void Sheet::appendCell(int row, const Cell& cell) {
+    if (rows_.empty() || rows_.back().index != row) {
+        if (!rows_.empty() && rows_.back().index > row)
+            sorted_ = false;
+        rows_.push_back({row, {}});
+        rows_.back().cells.reserve(static_cast<std::size_t>(std::max(columnCount_, 1)));
+    }
+    auto& cells = rows_.back().cells;
+    if (!cells.empty() && cells.back().column >= cell.column)
+        sorted_ = false;
+    cells.push_back(cell);
+    columnCount_ = std::max(columnCount_, cell.column + 1);
+}
+
+void Sheet::finishReading() {
+    if (sorted_)
+        return;
+    sorted_ = true;
+    std::stable_sort(rows_.begin(), rows_.end(),
+                     [](const SheetRow& a, const SheetRow& b) { return a.index < b.index; });
+    std::vector<SheetRow> merged;
+    merged.reserve(rows_.size());
+    for (SheetRow& row : rows_) {
+        if (!merged.empty() && merged.back().index == row.index) {
+            auto& cells = merged.back().cells;
+            cells.insert(cells.end(), row.cells.begin(), row.cells.end());
+        } else {
+            merged.push_back(std::move(row));
+        }
+    }
+    for (SheetRow& row : merged) {
+        auto& cells = row.cells;
+        std::stable_sort(cells.begin(), cells.end(),
+                         [](const Cell& a, const Cell& b) { return a.column < b.column; });
+        // Of cells at one column the last read wins: keep the last of each run.
+        auto out = cells.begin();
+        for (auto it = cells.begin(); it != cells.end(); ++it) {
+            if (std::next(it) != cells.end() && std::next(it)->column == it->column)
+                continue;
+            *out++ = *it;
+        }
+        cells.erase(out, cells.end());
+    }
+    rows_ = std::move(merged);
 }
 
 ColumnLayout Sheet::column(int column) const {

@@ -14,6 +14,12 @@ namespace spreadsheet {
 
 enum class SheetVisibility : std::uint8_t { Visible = 0, Hidden = 1, VeryHidden = 2 };
 
+// The cells of one row that holds any, sorted by column.
+struct SheetRow {
+    int index = 0;
+    std::vector<Cell> cells;
+};
+
 struct ColumnLayout {
     double width = 0;        // in characters of the default font; 0 keeps the default width
     std::uint16_t style = 0; // style of cells the user types into the column
@@ -34,7 +40,7 @@ public:
     void setVisibility(SheetVisibility visibility) { visibility_ = visibility; }
 
     // Rows and columns up to the last that holds a cell with a value (the title row included).
-    int rowCount() const { return static_cast<int>(rows_.size()); }
+    int rowCount() const { return rows_.empty() ? 0 : rows_.back().index + 1; }
     int columnCount() const { return columnCount_; }
 
     const Cell* findCell(int row, int column) const;
@@ -42,10 +48,16 @@ public:
     void checkPosition(int row, int column) const;
     // Stores a cell, replacing one at the same position; checks the position first.
     void setCell(int row, const Cell& cell);
-    const std::vector<Cell>& rowCells(int row) const {
-        return rows_[static_cast<std::size_t>(row)];
-    }
-    void reserveRows(int rows) { rows_.reserve(static_cast<std::size_t>(rows)); }
+    // The rows that hold cells, in order. Only rows with cells cost memory, so a far-away cell
+    // in a damaged file cannot make us allocate for every row before it.
+    const std::vector<SheetRow>& rows() const { return rows_; }
+    // The cells of a row (none for a row without cells).
+    const std::vector<Cell>& rowCells(int row) const;
+
+    // For a reader: stores cells in any order, fast; finishReading() then sorts them, the last
+    // of two cells at one position winning. Positions must have been checked.
+    void appendCell(int row, const Cell& cell);
+    void finishReading();
 
     const std::vector<ColumnLayout>& columns() const { return columns_; }
     ColumnLayout column(int column) const;
@@ -62,7 +74,8 @@ public:
 private:
     QString caption_;
     SheetVisibility visibility_ = SheetVisibility::Visible;
-    std::vector<std::vector<Cell>> rows_; // each sorted by column
+    std::vector<SheetRow> rows_;
+    bool sorted_ = true; // false while a reader appends out of order
     int columnCount_ = 0;
     std::vector<ColumnLayout> columns_;
     std::map<int, std::uint16_t> rowHeights_;

@@ -1,9 +1,11 @@
 // Records that real writers produce but that our fixtures do not all show, built by hand.
 
+#include "rtl/errors.h"
 #include "spreadsheet/biff_input.h"
 #include "spreadsheet/workbook.h"
 #include "support/biff_builder.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -114,6 +116,42 @@ TEST(BiffRecords, HiddenSheetsAndDateModeAndMulRk) {
     EXPECT_EQ(text(workbook, 0, 1), u"-1");
     EXPECT_EQ(text(workbook, 0, 2), u"-345");
     EXPECT_EQ(workbook.ActiveSheetAsTable().Columns(), 3);
+}
+
+TEST(BiffRecords, DamageThatWouldCostMemoryIsRefusedOrCostsNothing) {
+    // Two sheets naming one substream would repeat its cells for each: a damaged file.
+    auto shared = workbookStream({}, {{"One", {{0x027E, u16s({0, 0, 15}) + u32s({0x0A})}}},
+                                      {"Two", {{0x027E, u16s({0, 0, 15}) + u32s({0x0E})}}}});
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i + 4 < shared.size(); ++i)
+        if (shared[i] == 0x85 && shared[i + 1] == 0x00 && shared[i + 2] == 11)
+            offsets.push_back(i + 4);
+    ASSERT_EQ(offsets.size(), 2u);
+    std::copy_n(shared.begin() + static_cast<std::ptrdiff_t>(offsets[0]), 4,
+                shared.begin() + static_cast<std::ptrdiff_t>(offsets[1]));
+    EXPECT_THROW(load(shared), rtl::FileFormatError);
+
+    // A cell in the last row costs one row, not 65,536; a format code longer than any
+    // spreadsheet writes is ignored; cells written twice keep the last value, in any order.
+    const ByteVector longCode =
+        u16s({170}) + u16s({300}) + ByteVector{0} + ByteVector(300, static_cast<std::uint8_t>('0'));
+    const ByteVector xf = u16s({0, 170, 0x0001}) + ByteVector(14, 0);
+    std::vector<Record> globals{{0x041E, longCode}};
+    for (int i = 0; i < 16; ++i)
+        globals.push_back({0x00E0, xf});
+    auto workbook = load(workbookStream(
+        globals, {{"S",
+                   {{0x0203, u16s({65535, 2, 15}) + ByteVector{0, 0, 0, 0, 0, 0, 0x24, 0x40}},
+                    {0x027E, u16s({3, 1, 15}) + u32s({0x0A})},
+                    {0x027E, u16s({1, 0, 15}) + u32s({0x0E})},
+                    {0x027E, u16s({3, 1, 15}) + u32s({0x12})}}}}));
+    const spreadsheet::Sheet& sheet = workbook.ActiveSheet();
+    EXPECT_EQ(sheet.rowCount(), 65'536);
+    EXPECT_EQ(sheet.rows().size(), 3u);
+    EXPECT_EQ(text(workbook, 65'535, 2), u"10");
+    EXPECT_EQ(text(workbook, 3, 1), u"4");
+    EXPECT_EQ(text(workbook, 1, 0), u"3");
+    EXPECT_FALSE(workbook.data().styles.formats().contains(170));
 }
 
 } // namespace

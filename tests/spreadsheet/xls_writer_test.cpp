@@ -180,6 +180,26 @@ TEST(XlsWriter, SheetsBeyondTheFormatAreRefusedAndNothingIsWritten) {
     EXPECT_EQ(fileBytes(path), QByteArray("old content"));
 }
 
+TEST(XlsWriter, SavedWorkbooksReadBackWithTheSameStyles) {
+    // The style formats our writer adds for the format's sake must not become cell styles of
+    // their own when the file is read again, or each save would add more.
+    QTemporaryDir dir;
+    spreadsheet::Workbook workbook(comma);
+    workbook.LoadFromStream(spreadsheet::TemplateStream());
+    const std::size_t styles = workbook.data().styles.styles().size();
+    for (int round = 0; round < 2; ++round) {
+        const QString path = dir.filePath(QStringLiteral("again.xls"));
+        workbook.SaveToFile(path);
+        workbook.LoadFromFile(path);
+        EXPECT_EQ(workbook.data().styles.styles().size(), styles);
+    }
+
+    spreadsheet::Workbook many(comma);
+    for (int i = 0; i < 4113; ++i)
+        many.data().sheets.emplace_back(QStringLiteral("S%1").arg(i));
+    EXPECT_THROW(many.SaveToFile(dir.filePath(QStringLiteral("many.xls"))), rtl::Error);
+}
+
 TEST(XlsWriter, UnwritablePlaceIsAnInputOutputErrorNamingTheFile) {
     spreadsheet::Workbook workbook(comma);
     workbook.LoadFromStream(spreadsheet::TemplateStream());
