@@ -10,6 +10,7 @@
 // Phase times and memory go to standard error.
 
 #include "goods_data.h"
+#include "phase_clock.h"
 #include "rtl/errors.h"
 
 #include <chrono>
@@ -18,19 +19,9 @@
 #include <cstring>
 #include <exception>
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double megabytes(std::uint64_t bytes) {
-    return static_cast<double>(bytes) / (1024.0 * 1024.0);
-}
-
-} // namespace
+using bench::Clock;
+using bench::megabytes;
+using bench::millisecondsSince;
 
 int main(int argc, char* argv[]) {
     if (argc < 2 || argc > 3) {

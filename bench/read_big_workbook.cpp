@@ -6,25 +6,16 @@
 // Prints the number of cells and characters read; phase times and memory go to standard error.
 
 #include "goods_data.h"
+#include "phase_clock.h"
 #include "rtl/errors.h"
 
 #include <chrono>
 #include <cstdio>
 #include <exception>
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double megabytes(std::uint64_t bytes) {
-    return static_cast<double>(bytes) / (1024.0 * 1024.0);
-}
-
-} // namespace
+using bench::Clock;
+using bench::megabytes;
+using bench::millisecondsSince;
 
 int main(int argc, char* argv[]) {
     if (argc != 2) {
