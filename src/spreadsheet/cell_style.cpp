@@ -84,8 +84,7 @@ NumberKind classifyFormatCode(const QString& code) {
         return NumberKind::General;
     if (elapsed)
         return NumberKind::Duration;
-    if (hasDate && hasTime)
-        return NumberKind::DateTime;
+    // A date with a time of day reads as its date: what the register keeps of it.
     if (hasDate)
         return NumberKind::Date;
     if (hasTime)
@@ -94,13 +93,11 @@ NumberKind classifyFormatCode(const QString& code) {
 }
 
 NumberKind classifyBuiltinFormat(std::uint16_t id) {
-    if ((id >= 14 && id <= 17) || (id >= 27 && id <= 31) || (id >= 34 && id <= 36) ||
+    if ((id >= 14 && id <= 17) || id == 22 || (id >= 27 && id <= 31) || (id >= 34 && id <= 36) ||
         (id >= 50 && id <= 58))
         return NumberKind::Date;
     if ((id >= 18 && id <= 21) || id == 32 || id == 33 || id == 45 || id == 47)
         return NumberKind::Time;
-    if (id == 22)
-        return NumberKind::DateTime;
     if (id == 46)
         return NumberKind::Duration;
     return NumberKind::General;

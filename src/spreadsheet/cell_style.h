@@ -21,8 +21,9 @@ struct Font {
     friend bool operator==(const Font&, const Font&) = default;
 };
 
-// How a number in a cell of that format is read as text.
-enum class NumberKind : std::uint8_t { General, Date, Time, DateTime, Duration };
+// How a number in a cell of that format is read as text. A format with both a date and a time
+// of day counts as a date.
+enum class NumberKind : std::uint8_t { General, Date, Time, Duration };
 
 NumberKind classifyFormatCode(const QString& code);
 // Built-in format ids (no FORMAT record needed): 14..22, 45..47 and the East Asian date ids.

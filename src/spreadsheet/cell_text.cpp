@@ -32,14 +32,6 @@ QString numberText(const WorkbookData& workbook, const Cell& cell,
         return rtl::secondsToTimeText(totalSeconds % 86400);
     case NumberKind::Duration:
         return rtl::secondsToTimeText(totalSeconds);
-    case NumberKind::DateTime: {
-        const QString date =
-            dateText(static_cast<double>(totalSeconds / 86400), workbook.dateSystem1904, settings);
-        if (date.isEmpty())
-            return rtl::floatToGeneralText(value, settings);
-        const std::int64_t seconds = totalSeconds % 86400;
-        return seconds == 0 ? date : date + u' ' + rtl::secondsToTimeText(seconds);
-    }
     case NumberKind::General:
         break;
     }

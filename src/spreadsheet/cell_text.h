@@ -10,7 +10,8 @@
 namespace spreadsheet {
 
 // Texts as they stand; numbers in the general form with the user's decimal separator; numbers in
-// a date format as date text, in a time format as hh:mm:ss rounded to the nearest second;
+// a date format (also one with a time of day) as date text, in a time format as hh:mm:ss rounded
+// to the nearest second;
 // booleans "TRUE"/"FALSE"; errors as "#N/A" and the like.
 QString cellText(const WorkbookData& workbook, const Cell& cell,
                  const rtl::FormatSettings& settings);
