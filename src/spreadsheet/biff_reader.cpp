@@ -171,7 +171,6 @@ private:
         for (const Bytes& part : record.continuations)
             bytes += part.size();
         sharedStrings_.reserve(std::min(declared, bytes / 3));
-        workbook_.strings.reserve(std::min(declared, bytes / 3));
         for (std::size_t i = 0; i < declared && !cursor.atEnd(); ++i) {
             const std::size_t characters = cursor.u16();
             StringPool::Id id = 0;

@@ -133,6 +133,7 @@ private:
                 cells += row.cells.size();
         }
         cellStrings_.reserve(cells);
+        sharedStrings_.reserve(cells);
         std::size_t stringBytes = 0;
         for (const Sheet& sheet : workbook_.sheets)
             for (const SheetRow& row : sheet.rows())

@@ -15,6 +15,8 @@ public:
     // The text's index among the distinct texts, adding it when new. The view must outlive the
     // index.
     std::uint32_t insert(std::u16string_view text);
+    // Room for that many texts, claimed from the system only as they come.
+    void reserve(std::size_t texts) { texts_.reserve(texts); }
     const std::vector<std::u16string_view>& texts() const { return texts_; }
 
 private:

@@ -23,6 +23,10 @@ bool byIndex(const SheetRow& row, int index) {
 
 const std::vector<Cell>& Sheet::rowCells(int row) const {
     static const std::vector<Cell> none;
+    // A table without gaps keeps row n at position n.
+    if (row >= 0 && static_cast<std::size_t>(row) < rows_.size() &&
+        rows_[static_cast<std::size_t>(row)].index == row)
+        return rows_[static_cast<std::size_t>(row)].cells;
     const auto found = std::lower_bound(rows_.begin(), rows_.end(), row, byIndex);
     return found != rows_.end() && found->index == row ? found->cells : none;
 }

@@ -7,12 +7,18 @@
 
 namespace spreadsheet {
 
-char16_t* StringPool::append(std::size_t length, Id& id) {
-    if (entries_.size() >= std::numeric_limits<Id>::max())
+void StringPool::addEntry(std::uint32_t offset, std::size_t length, Id& id) {
+    if (count_ >= std::numeric_limits<Id>::max())
         throw rtl::Error(QStringLiteral("Книга містить забагато тексту"));
+    if ((count_ & (kEntryBlockSize - 1)) == 0)
+        entries_.push_back(std::make_unique_for_overwrite<Entry[]>(kEntryBlockSize));
+    id = static_cast<Id>(count_++);
+    entries_.back()[id & (kEntryBlockSize - 1)] = {offset, static_cast<std::uint32_t>(length)};
+}
+
+char16_t* StringPool::append(std::size_t length, Id& id) {
     if (length == 0) {
-        id = static_cast<Id>(entries_.size());
-        entries_.push_back({0, 0});
+        addEntry(0, 0, id);
         return nullptr;
     }
     const bool ownBlocks = length > kBlockSize;
@@ -33,9 +39,7 @@ char16_t* StringPool::append(std::size_t length, Id& id) {
     const std::size_t position = ownBlocks ? 0 : usedInLastBlock_;
     if (!ownBlocks)
         usedInLastBlock_ += length;
-    id = static_cast<Id>(entries_.size());
-    entries_.push_back({static_cast<std::uint32_t>(block << kBlockBits | position),
-                        static_cast<std::uint32_t>(length)});
+    addEntry(static_cast<std::uint32_t>(block << kBlockBits | position), length, id);
     return blocks_[block].get() + position;
 }
 
@@ -52,6 +56,7 @@ void StringPool::clear() {
     usedInLastBlock_ = kBlockSize;
     entries_.clear();
     entries_.shrink_to_fit();
+    count_ = 0;
 }
 
 } // namespace spreadsheet
