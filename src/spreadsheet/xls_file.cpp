@@ -8,21 +8,16 @@
 #include "spreadsheet/file_sniffer.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstring>
 
 namespace spreadsheet {
 namespace {
 
 bool hasStream(const CompoundFileContent& content, const char* name) {
-    return std::any_of(
-        content.streamNames.begin(), content.streamNames.end(), [&](const std::string& stream) {
-            return stream.size() == std::strlen(name) &&
-                   std::equal(stream.begin(), stream.end(), name, [](char a, char b) {
-                       return std::tolower(static_cast<unsigned char>(a)) ==
-                              std::tolower(static_cast<unsigned char>(b));
-                   });
-        });
+    return std::any_of(content.streamNames.begin(), content.streamNames.end(),
+                       [&](const std::string& stream) {
+                           return QString::fromStdString(stream).compare(QLatin1String(name),
+                                                                         Qt::CaseInsensitive) == 0;
+                       });
 }
 
 QString missingWorkbookReason(const CompoundFileContent& content) {
