@@ -11,7 +11,6 @@
 
 #include "goods_data.h"
 #include "phase_clock.h"
-#include "rtl/errors.h"
 
 #include <chrono>
 #include <cstdio>
@@ -71,17 +70,10 @@ int main(int argc, char* argv[]) {
         const double saveMs = millisecondsSince(saveStart);
         const std::uint64_t doneFaults = bench::minorPageFaults();
 
-        std::fprintf(stderr,
-                     "fill (with generation): %.1f ms, %llu page faults, RSS after fill %.1f MiB\n"
-                     "save: %.1f ms, %llu page faults\n"
-                     "peak RSS: %.1f MiB\n",
-                     fillMs, static_cast<unsigned long long>(saveFaults - fillFaults),
-                     megabytes(filledRss), saveMs,
-                     static_cast<unsigned long long>(doneFaults - saveFaults),
-                     megabytes(bench::peakRssBytes()));
+        bench::reportPhases({"fill (with generation)", fillMs, saveFaults - fillFaults}, "fill",
+                            filledRss, {"save", saveMs, doneFaults - saveFaults},
+                            bench::peakRssBytes());
         return 0;
-    } catch (const rtl::Error& error) {
-        std::fprintf(stderr, "%s\n", error.what());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
     }

@@ -7,14 +7,12 @@
 
 #include "goods_data.h"
 #include "phase_clock.h"
-#include "rtl/errors.h"
 
 #include <chrono>
 #include <cstdio>
 #include <exception>
 
 using bench::Clock;
-using bench::megabytes;
 using bench::millisecondsSince;
 
 int main(int argc, char* argv[]) {
@@ -49,17 +47,10 @@ int main(int argc, char* argv[]) {
         const std::uint64_t doneFaults = bench::minorPageFaults();
 
         std::printf("%lld cells, %lld characters\n", cells, characters);
-        std::fprintf(stderr,
-                     "load: %.1f ms, %llu page faults, RSS after load %.1f MiB\n"
-                     "read every cell: %.1f ms, %llu page faults\n"
-                     "peak RSS: %.1f MiB\n",
-                     loadMs, static_cast<unsigned long long>(readFaults - loadFaults),
-                     megabytes(loadedRss), readMs,
-                     static_cast<unsigned long long>(doneFaults - readFaults),
-                     megabytes(bench::peakRssBytes()));
+        bench::reportPhases({"load", loadMs, readFaults - loadFaults}, "load", loadedRss,
+                            {"read every cell", readMs, doneFaults - readFaults},
+                            bench::peakRssBytes());
         return 0;
-    } catch (const rtl::Error& error) {
-        std::fprintf(stderr, "%s\n", error.what());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
     }
