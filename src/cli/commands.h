@@ -17,5 +17,6 @@ struct Context {
 
 int runCells(const Context& context, const QStringList& arguments);
 int runTemplate(const Context& context, const QStringList& arguments);
+int runXlsToBin(const Context& context, const QStringList& arguments);
 
 } // namespace cli

@@ -14,6 +14,10 @@ constexpr const char* kHelp =
     "rx90conv — перетворення даних каси Dorvel RX90 з командного рядка\n"
     "\n"
     "Використання:\n"
+    "  rx90conv xls2bin КНИГА.xls [ВИХІД.bin]\n"
+    "      Перетворює книгу товарів (аркуші: товари, групи, знижки) на файл бази товарів\n"
+    "      каси; без ВИХІД.bin — поруч із книгою, з розширенням .bin. Якщо комірка не\n"
+    "      проходить перевірку, повідомляє, яка саме, і не створює та не змінює файл.\n"
     "  rx90conv cells КНИГА.xls\n"
     "      Друкує, що програма читає з книги: для кожного аркуша рядок [НАЗВА],\n"
     "      далі рядки аркуша (від рядка заголовків до останнього заповненого),\n"
@@ -36,7 +40,8 @@ void printError(const QString& message) {
 
 struct Command {
     const char* name;
-    int arguments;
+    int minArguments;
+    int maxArguments;
     std::function<int(const cli::Context&, const QStringList&)> run;
 };
 
@@ -51,13 +56,15 @@ int main(int argc, char* argv[]) {
         return arguments.isEmpty() ? 2 : 0;
     }
     const Command commands[] = {
-        {"cells", 1, cli::runCells},
-        {"template", 1, cli::runTemplate},
+        {"xls2bin", 1, 2, cli::runXlsToBin},
+        {"cells", 1, 1, cli::runCells},
+        {"template", 1, 1, cli::runTemplate},
     };
     for (const Command& command : commands) {
         if (arguments[0] != QLatin1String(command.name))
             continue;
-        if (arguments.size() - 1 != command.arguments) {
+        const qsizetype given = arguments.size() - 1;
+        if (given < command.minArguments || given > command.maxArguments) {
             printError(QStringLiteral("Неправильна кількість аргументів для \"%1\"; див. "
                                       "rx90conv --help")
                            .arg(arguments[0]));

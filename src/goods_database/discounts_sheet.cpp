@@ -1,0 +1,77 @@
+#include "goods_database/cell_tests.h"
+#include "goods_database/goods_file_format.h"
+#include "goods_database/goods_records.h"
+#include "goods_database/sheet_converters.h"
+#include "rtl/date_time.h"
+
+#include <cmath>
+#include <limits>
+
+namespace goods {
+namespace {
+
+using namespace discount_column;
+
+constexpr rtl::Currency kMaxPercent = 9999 * 100; // 99.99
+constexpr rtl::Currency kMaxCardNumber = 9'999'999'999'999 * rtl::kCurrencyScale;
+
+std::int64_t cardNumber(const SheetRow& row, int column) {
+    if (row.fixedPoint(column) > kMaxCardNumber)
+        row.reject(column);
+    return row.wholeNumber64(column, std::numeric_limits<std::int64_t>::min(),
+                             std::numeric_limits<std::int64_t>::max());
+}
+
+// Seconds from 01.01.2001 to the start of the day; the field's 32 bits reach 07.02.2137.
+std::uint32_t dateSeconds(const SheetRow& row, int column) {
+    const QString text = row.CellText(column);
+    if (!IsDateText(text, row.settings()))
+        row.reject(column);
+    static const double first = *rtl::encodeDate(2001, 1, 1);
+    static const double last = *rtl::encodeDate(2137, 2, 7);
+    const double date = std::floor(*rtl::tryTextToDate(text, row.settings()));
+    if (date < first || date > last)
+        row.reject(column);
+    return static_cast<std::uint32_t>(static_cast<std::int64_t>(date - first) * kSecondsPerDay);
+}
+
+std::uint16_t minutes(const SheetRow& row, int column) {
+    const QString text = row.CellText(column);
+    if (!IsTimeText(text, row.settings()))
+        row.reject(column);
+    const auto value = TimeTextToMinutes(text);
+    if (!value)
+        row.reject(column);
+    return *value;
+}
+
+} // namespace
+
+void convertDiscountRow(const SheetRow& row, std::vector<std::uint8_t>& record) {
+    appendLowBytes(record, row.wholeNumber(Group, 0, 20) - 1, 1);
+    const rtl::Currency percent = row.fixedPoint(Percent);
+    if (percent > kMaxPercent || percent < 0)
+        row.reject(Percent);
+    appendLowBytes(record, percent / 100, 2); // hundredths of a percent
+    appendLowBytes(record, cardNumber(row, MinCard), 8);
+    appendLowBytes(record, cardNumber(row, MaxCard), 8);
+    std::uint8_t conditions = 0;
+    if (row.flag(ByDate))
+        conditions |= kByDateFlag;
+    if (row.flag(ByTime))
+        conditions |= kByTimeFlag;
+    if (row.flag(ByDay))
+        conditions |= kByDayFlag;
+    record.push_back(conditions);
+    appendLowBytes(record, dateSeconds(row, DateStart), 4);
+    appendLowBytes(record, dateSeconds(row, DateEnd), 4);
+    appendLowBytes(record, minutes(row, TimeStart), 2);
+    appendLowBytes(record, minutes(row, TimeEnd), 2);
+    std::uint8_t days = 0;
+    for (int day = 0; day < 7; ++day)
+        if (row.flag(Monday + day))
+            days |= static_cast<std::uint8_t>(1 << day);
+    record.push_back(days);
+}
+
+} // namespace goods

@@ -1,0 +1,81 @@
+#include "goods_database/goods_file_format.h"
+#include "goods_database/goods_records.h"
+#include "goods_database/sheet_converters.h"
+#include "rtl/codepage1251.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace goods {
+namespace {
+
+using namespace goods_column;
+
+constexpr std::int64_t kMaxGoodsCode = 9'999'999'999'999;
+constexpr std::int64_t kMaxParty = (std::int64_t(1) << kPartyBits) - 1;
+constexpr std::int64_t kMaxBarcode = 99'999'999'999'999;
+constexpr std::int64_t kMaxUktzed = (std::int64_t(1) << 40) - 1;
+
+std::uint8_t taxIndex(const SheetRow& row) {
+    QString tax = rtl::fromCp1251(rtl::toCp1251(row.CellText(Tax)));
+    if (tax == u"A") // the Latin letter for the Cyrillic one
+        tax = kTaxLetters.left(1);
+    if (tax.trimmed().isEmpty() || !kTaxLetters.contains(tax[0]))
+        row.reject(Tax);
+    return static_cast<std::uint8_t>(kTaxLetters.indexOf(tax[0]));
+}
+
+// A fixed-point value scaled and cut toward zero, within a signed 32-bit field.
+std::int32_t scaledToInt32(const SheetRow& row, int column, std::int64_t divisor) {
+    const std::int64_t scaled = row.fixedPoint(column) / divisor;
+    if (scaled < std::numeric_limits<std::int32_t>::min() ||
+        scaled > std::numeric_limits<std::int32_t>::max())
+        row.reject(column);
+    return static_cast<std::int32_t>(scaled);
+}
+
+} // namespace
+
+void convertGoodsRow(const SheetRow& row, std::vector<std::uint8_t>& record) {
+    record.push_back(0); // reserved
+    const std::int32_t group = row.wholeNumber(Group, 0, 99);
+    appendLowBytes(record, group - 1, 1);
+    const std::int64_t code = row.wholeNumber64(Code, 1, kMaxGoodsCode);
+    const std::int64_t party = row.wholeNumber64(Party, 0, kMaxParty);
+    appendLowBytes(record, (code << kPartyBits) + party, 8);
+    appendLowBytes(record, row.wholeNumber64(Barcode, 0, kMaxBarcode), 6);
+
+    std::uint8_t flags = taxIndex(row);
+    const QString unit = row.CellText(Unit);
+    if (unit != kPieceUnit && unit != kWeightUnit)
+        row.reject(Unit);
+    if (unit == kWeightUnit)
+        flags += kWeightUnitFlag;
+    const QString noPayouts = row.CellText(NoPayouts);
+    if (noPayouts != u"0" && noPayouts != u"1")
+        row.reject(NoPayouts);
+    if (noPayouts == u"1")
+        flags |= kNoPayoutsFlag;
+    QString kind = row.CellText(Kind);
+    if (kind == kExciseGoodsVariant)
+        kind = kItemKinds[3];
+    const auto found = std::find(kItemKinds.begin(), kItemKinds.end(), kind);
+    if (found == kItemKinds.end())
+        row.reject(Kind);
+    flags += static_cast<std::uint8_t>((found - kItemKinds.begin()) << kItemKindShift);
+    record.push_back(flags);
+
+    appendLowBytes(record, scaledToInt32(row, Balance, 10), 4); // thousandths
+    appendLowBytes(record, scaledToInt32(row, Price, 100), 4);  // hundredths
+    appendLowBytes(record, row.wholeNumber(Discount, 0, 20), 1);
+    appendLowBytes(record, row.wholeNumber64(Uktzed, 0, kMaxUktzed), 5);
+
+    const QString name = row.CellText(Name);
+    if (name.trimmed().isEmpty() || name.size() > kMaxGoodsNameLength)
+        row.reject(Name);
+    const QByteArray bytes = rtl::toCp1251(name);
+    record.insert(record.end(), bytes.begin(), bytes.end());
+    record.push_back(0);
+}
+
+} // namespace goods

@@ -1,0 +1,28 @@
+#include "goods_database/goods_file_format.h"
+#include "goods_database/goods_records.h"
+#include "goods_database/sheet_converters.h"
+#include "rtl/codepage1251.h"
+
+namespace goods {
+
+void convertGroupRow(const SheetRow& row, bool shortLayout, std::vector<std::uint8_t>& record) {
+    using namespace group_column;
+    appendLowBytes(record, row.wholeNumber(Group, 0, 100) - 1, 1);
+    std::uint8_t flags = 0;
+    if (!shortLayout) {
+        if (row.wholeNumber(PrintUktzed, 0, 1) == 1)
+            flags |= kPrintUktzedFlag;
+        if (row.wholeNumber(PrintBarcode, 0, 1) == 1)
+            flags |= kPrintBarcodeFlag;
+    }
+    record.push_back(flags);
+    const int nameColumn = shortLayout ? 1 : Name;
+    const QString name = row.CellText(nameColumn);
+    if (name.size() > kMaxGroupNameLength)
+        row.reject(nameColumn);
+    const QByteArray bytes = rtl::toCp1251(name);
+    record.insert(record.end(), bytes.begin(), bytes.end());
+    record.push_back(0);
+}
+
+} // namespace goods

@@ -1,0 +1,52 @@
+#pragma once
+
+// One data row of a sheet as the converters read it: each cell tested and converted, the first
+// cell that fails ending the sheet at that cell.
+
+#include "rtl/currency.h"
+#include "rtl/format_settings.h"
+#include "spreadsheet/workbook.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace goods {
+
+// Thrown to end a sheet at its first rejected cell.
+struct CellRejected {
+    int row;
+    int column;
+};
+
+class SheetRow {
+public:
+    SheetRow(spreadsheet::SheetTable& table, int row, const rtl::FormatSettings& settings)
+        : table_(table)
+        , row_(row)
+        , settings_(settings) {}
+
+    // The cell's text; a cell that does not exist reads as empty text.
+    QString CellText(int column) const { return table_.CreateCell(row_, column).AsString(); }
+    [[noreturn]] void reject(int column) const { throw CellRejected{row_, column}; }
+
+    // The numeric test, then the whole number within the range; a fraction, an exponent or a
+    // value beyond the type is rejected at the cell too.
+    std::int32_t wholeNumber(int column, std::int64_t min, std::int64_t max) const;
+    std::int64_t wholeNumber64(int column, std::int64_t min, std::int64_t max) const;
+    // The numeric test, then the value with four decimals read with the user's separator.
+    rtl::Currency fixedPoint(int column) const;
+    // The numeric test and a fixed-point value that is 0 or 1 once cut toward zero; true only
+    // for exactly 1.
+    bool flag(int column) const;
+
+    const rtl::FormatSettings& settings() const { return settings_; }
+
+private:
+    QString numericText(int column) const;
+
+    spreadsheet::SheetTable& table_;
+    int row_;
+    const rtl::FormatSettings& settings_;
+};
+
+} // namespace goods

@@ -1,0 +1,83 @@
+#include "goods_database/workbook_conversion.h"
+
+#include "goods_database/goods_file_format.h"
+#include "goods_database/sheet_converters.h"
+#include "rtl/file_io.h"
+
+#include <vector>
+
+namespace goods {
+namespace {
+
+enum class SheetKind { Goods, Groups, Discounts };
+
+// One sheet's records in the order of its rows, or false after reporting the first rejected
+// cell (then nothing of the sheet is kept).
+bool convertSheet(spreadsheet::Workbook& workbook, SheetKind kind, rtl::UserInteraction& user,
+                  std::vector<std::uint8_t>& out) {
+    auto table = workbook.ActiveSheetAsTable();
+    const int rows = table.Rows();
+    if (rows - 1 <= 0)
+        return true;
+    const bool shortGroups = table.Columns() < 3;
+    std::vector<std::uint8_t> sheet;
+    std::vector<std::uint8_t> record;
+    try {
+        for (int r = 1; r < rows; ++r) {
+            const SheetRow row(table, r, workbook.formatSettings());
+            record.clear();
+            switch (kind) {
+            case SheetKind::Goods:
+                record.push_back(kGoodsRecord);
+                convertGoodsRow(row, record);
+                break;
+            case SheetKind::Groups:
+                record.push_back(kGroupRecord);
+                convertGroupRow(row, shortGroups, record);
+                break;
+            case SheetKind::Discounts:
+                record.push_back(kDiscountRecord);
+                convertDiscountRow(row, record);
+                break;
+            }
+            // The length byte counts itself.
+            sheet.push_back(static_cast<std::uint8_t>(record.size() + 1));
+            sheet.insert(sheet.end(), record.begin(), record.end());
+        }
+    } catch (const CellRejected& rejected) {
+        ReportCellError(workbook, user, rejected.row, rejected.column);
+        return false;
+    }
+    out.insert(out.end(), sheet.begin(), sheet.end());
+    return true;
+}
+
+} // namespace
+
+QString cellErrorMessage(int row, int column, const QString& sheetCaption) {
+    return QStringLiteral("Виникла помилка при обробцi комiрки \"") + QChar(u'A' + column) + u':' +
+           QString::number(row + 1) + QStringLiteral("\"\rНа сторiнцi \"") + sheetCaption +
+           QStringLiteral("\" !");
+}
+
+void ReportCellError(spreadsheet::Workbook& workbook, rtl::UserInteraction& user, int row,
+                     int column) {
+    auto table = workbook.ActiveSheetAsTable();
+    table.SetFocusedColumn(column);
+    table.SetFocusedRow(row);
+    user.showMessage(cellErrorMessage(row, column, workbook.ActiveSheet().Caption()));
+}
+
+bool ConvertSheetsToBin(spreadsheet::Workbook& workbook, const QString& outputPath,
+                        rtl::UserInteraction& user) {
+    std::vector<std::uint8_t> file(kGoodsDatabaseMagic.begin(), kGoodsDatabaseMagic.end());
+    for (const SheetKind kind : {SheetKind::Goods, SheetKind::Groups, SheetKind::Discounts}) {
+        workbook.SetActiveSheetIndex(static_cast<int>(kind));
+        if (!convertSheet(workbook, kind, user, file))
+            return false;
+    }
+    rtl::writeFileAtomically(outputPath, file);
+    return true;
+}
+
+} // namespace goods

@@ -1,0 +1,28 @@
+#include "goods_database/xls_to_bin.h"
+
+#include "goods_database/workbook_conversion.h"
+
+#include <QFileInfo>
+
+namespace goods {
+
+QString binPathFor(const QString& workbookPath) {
+    const QFileInfo info(workbookPath);
+    const QString suffix = info.suffix();
+    const QString base = suffix.isEmpty()
+                             ? workbookPath
+                             : workbookPath.left(workbookPath.size() - suffix.size() - 1);
+    return base + QStringLiteral(".bin");
+}
+
+std::optional<bool> convertWorkbookFile(const QString& path, spreadsheet::Workbook& workbook,
+                                        rtl::UserInteraction& user, const QString& outputPath) {
+    workbook.LoadFromFile(path);
+    if (workbook.SheetCount() < 3) {
+        user.showMessage(kTooFewSheets);
+        return std::nullopt;
+    }
+    return ConvertSheetsToBin(workbook, outputPath.isEmpty() ? binPathFor(path) : outputPath, user);
+}
+
+} // namespace goods
