@@ -2,6 +2,7 @@
 
 #include "support/fixture_path.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -59,6 +60,37 @@ TEST(Rx90conv, TemplateWritesTheEmptyGoodsWorkbook) {
     EXPECT_TRUE(read.out.startsWith(u"[Товари]\nТоварна група,Код товару,"));
     EXPECT_TRUE(read.out.contains(u"\n[Группи]\nТоварна група,Друк УКТЗЕД,Друк Штрихкоду,Назва\n"));
     EXPECT_TRUE(read.out.contains(u"\n[Знижки]\nНомер групи,\"Знижка, %\","));
+}
+
+TEST(Rx90conv, Xls2binWritesTheDatabaseOrNamesTheRejectedCell) {
+    QTemporaryDir dir;
+    const QString output = dir.filePath(QStringLiteral("goods.bin"));
+    const ProcessResult converted = rx90conv(
+        {QStringLiteral("xls2bin"), test_support::fixture("goods/lo-goods-numbers.xls"), output});
+    EXPECT_EQ(converted.exitCode, 0) << converted.err.toStdString();
+    EXPECT_TRUE(converted.out.isEmpty());
+    QFile file(output);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("RX90BASE"));
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("old");
+    file.close();
+
+    const ProcessResult rejected = rx90conv(
+        {QStringLiteral("xls2bin"), test_support::fixture("goods/lo-goods-bad-price.xls"), output});
+    EXPECT_EQ(rejected.exitCode, 1);
+    EXPECT_EQ(rejected.err, u"Виникла помилка при обробцi комiрки \"K:6\"\nНа сторiнцi "
+                            u"\"Товари\" !\n");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("old"));
+
+    const ProcessResult twoSheets =
+        rx90conv({QStringLiteral("xls2bin"), test_support::fixture("goods/lo-goods-two-sheets.xls"),
+                  dir.filePath(QStringLiteral("two.bin"))});
+    EXPECT_EQ(twoSheets.exitCode, 1);
+    EXPECT_EQ(twoSheets.err, u"Недостатньо сторiнок в файлi!\n");
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("two.bin"))));
 }
 
 TEST(Rx90conv, FailuresAndWrongCalls) {
