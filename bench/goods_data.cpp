@@ -195,9 +195,12 @@ void addGroupRow(Row& out, Random& random, int group) {
     out.add(QString::number(group));
     out.add(random.chance(50) ? QStringLiteral("1") : QStringLiteral("0"));
     out.add(random.chance(50) ? QStringLiteral("1") : QStringLiteral("0"));
+    // Group names hold at most 20 characters.
+    const QString number = QStringLiteral(" %1").arg(group);
     out.add(
-        QString::fromUtf16(kGroupNames[static_cast<std::size_t>(group - 1) % kGroupNames.size()]) +
-        QStringLiteral(" %1").arg(group));
+        QString::fromUtf16(kGroupNames[static_cast<std::size_t>(group - 1) % kGroupNames.size()])
+            .left(20 - number.size()) +
+        number);
 }
 
 void addDiscountRow(Row& out, Random& random, int group) {
@@ -212,11 +215,10 @@ void addDiscountRow(Row& out, Random& random, int group) {
     out.add(dates ? QStringLiteral("1") : QStringLiteral("0"));
     out.add(hours ? QStringLiteral("1") : QStringLiteral("0"));
     out.add(weekdays ? QStringLiteral("1") : QStringLiteral("0"));
-    out.add(
-        QStringLiteral("01.%1.2025 00:00:00").arg(1 + random.below(12), 2, 10, QLatin1Char('0')));
-    out.add(QStringLiteral("31.12.2025 23:59:59"));
-    out.add(QString::number(480 + 60 * random.below(4)));
-    out.add(QString::number(1080 + 60 * random.below(4)));
+    out.add(QStringLiteral("01.%1.2025").arg(1 + random.below(12), 2, 10, QLatin1Char('0')));
+    out.add(QStringLiteral("31.12.2025"));
+    out.add(QStringLiteral("%1:00").arg(8 + random.below(4), 2, 10, QLatin1Char('0')));
+    out.add(QStringLiteral("%1:30").arg(18 + random.below(4)));
     for (int day = 0; day < 7; ++day)
         out.add(!weekdays || random.chance(70) ? QStringLiteral("1") : QStringLiteral("0"));
 }

@@ -3,6 +3,7 @@
 # memory of
 #   write   make_big_workbook BIG.xls          template, 918,286 cell writes, save
 #   cells   rx90conv cells BIG.xls > /dev/null load, every cell as CSV
+#   xls2bin rx90conv xls2bin BIG.xls OUT.bin   load, convert the three sheets, write the file
 #   read    read_big_workbook BIG.xls          load, every cell's text, no CSV
 #   gen     make_big_workbook --generate-only  the test data alone, to subtract from write
 # each run several times; prints median and min of each figure.
@@ -54,7 +55,7 @@ summary() {
 
 # One line of the table: median and min of each figure of a measure, memory in MiB.
 report() {
-    line=$(printf '%-6s' "$1")
+    line=$(printf '%-7s' "$1")
     for column in 1 2 3; do
         line="$line $(summary "$work/$1" "$column" | awk '{ printf "%8s %8s", $1, $2 }')"
     done
@@ -72,6 +73,7 @@ while [ "$i" -lt "$runs" ]; do
     # Interleaved, so that a burst of outside load hits every measure alike.
     measure write "$build/bench/make_big_workbook" "$work/written.xls"
     measure cells "$build/src/cli/rx90conv" cells "$big"
+    measure xls2bin env LANG=uk_UA.UTF-8 "$build/src/cli/rx90conv" xls2bin "$big" "$work/big.bin"
     measure read "$build/bench/read_big_workbook" "$big"
     measure gen "$build/bench/make_big_workbook" --generate-only
     i=$((i + 1))
@@ -79,7 +81,7 @@ done
 
 printf '%-6s %17s %17s %17s %19s\n' "" "wall s" "user s" "sys s" "max RSS MiB"
 printf '%-6s %8s %8s %8s %8s %8s %8s %9s %9s\n' "" median min median min median min median min
-for name in write cells read gen; do
+for name in write cells xls2bin read gen; do
     report "$name"
 done
 echo "phases of the last runs (from the helpers' own clocks):"
