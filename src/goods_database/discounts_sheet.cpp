@@ -48,13 +48,13 @@ std::uint16_t minutes(const SheetRow& row, int column) {
 } // namespace
 
 void convertDiscountRow(const SheetRow& row, std::vector<std::uint8_t>& record) {
-    appendLowBytes(record, row.wholeNumber(Group, 0, 20) - 1, 1);
+    LowBytes(record, row.wholeNumber(Group, 0, 20) - 1, 1);
     const rtl::Currency percent = row.fixedPoint(Percent);
     if (percent > kMaxPercent || percent < 0)
         row.reject(Percent);
-    appendLowBytes(record, percent / 100, 2); // hundredths of a percent
-    appendLowBytes(record, cardNumber(row, MinCard), 8);
-    appendLowBytes(record, cardNumber(row, MaxCard), 8);
+    LowBytes(record, percent / 100, 2); // hundredths of a percent
+    LowBytes(record, cardNumber(row, MinCard), 8);
+    LowBytes(record, cardNumber(row, MaxCard), 8);
     std::uint8_t conditions = 0;
     if (row.flag(ByDate))
         conditions |= kByDateFlag;
@@ -63,10 +63,10 @@ void convertDiscountRow(const SheetRow& row, std::vector<std::uint8_t>& record) 
     if (row.flag(ByDay))
         conditions |= kByDayFlag;
     record.push_back(conditions);
-    appendLowBytes(record, dateSeconds(row, DateStart), 4);
-    appendLowBytes(record, dateSeconds(row, DateEnd), 4);
-    appendLowBytes(record, minutes(row, TimeStart), 2);
-    appendLowBytes(record, minutes(row, TimeEnd), 2);
+    LowBytes(record, dateSeconds(row, DateStart), 4);
+    LowBytes(record, dateSeconds(row, DateEnd), 4);
+    LowBytes(record, minutes(row, TimeStart), 2);
+    LowBytes(record, minutes(row, TimeEnd), 2);
     std::uint8_t days = 0;
     for (int day = 0; day < 7; ++day)
         if (row.flag(Monday + day))

@@ -37,9 +37,9 @@ inline constexpr int kDiscountRecordLength = 35;
 inline constexpr int kPartyBits = 20;
 inline constexpr std::int64_t kSecondsPerDay = 86400;
 
-// The first count bytes of a number, least significant first.
+// Appends the first count bytes of a number, least significant first.
 template <typename Int>
-void appendLowBytes(std::vector<std::uint8_t>& out, Int value, int count) {
+void LowBytes(std::vector<std::uint8_t>& out, Int value, int count) {
     auto bits = static_cast<std::uint64_t>(value);
     for (int i = 0; i < count; ++i, bits >>= 8)
         out.push_back(static_cast<std::uint8_t>(bits));

@@ -39,11 +39,11 @@ std::int32_t scaledToInt32(const SheetRow& row, int column, std::int64_t divisor
 void convertGoodsRow(const SheetRow& row, std::vector<std::uint8_t>& record) {
     record.push_back(0); // reserved
     const std::int32_t group = row.wholeNumber(Group, 0, 99);
-    appendLowBytes(record, group - 1, 1);
+    LowBytes(record, group - 1, 1);
     const std::int64_t code = row.wholeNumber64(Code, 1, kMaxGoodsCode);
     const std::int64_t party = row.wholeNumber64(Party, 0, kMaxParty);
-    appendLowBytes(record, (code << kPartyBits) + party, 8);
-    appendLowBytes(record, row.wholeNumber64(Barcode, 0, kMaxBarcode), 6);
+    LowBytes(record, (code << kPartyBits) + party, 8);
+    LowBytes(record, row.wholeNumber64(Barcode, 0, kMaxBarcode), 6);
 
     std::uint8_t flags = taxIndex(row);
     const QString unit = row.CellText(Unit);
@@ -65,10 +65,10 @@ void convertGoodsRow(const SheetRow& row, std::vector<std::uint8_t>& record) {
     flags += static_cast<std::uint8_t>((found - kItemKinds.begin()) << kItemKindShift);
     record.push_back(flags);
 
-    appendLowBytes(record, scaledToInt32(row, Balance, 10), 4); // thousandths
-    appendLowBytes(record, scaledToInt32(row, Price, 100), 4);  // hundredths
-    appendLowBytes(record, row.wholeNumber(Discount, 0, 20), 1);
-    appendLowBytes(record, row.wholeNumber64(Uktzed, 0, kMaxUktzed), 5);
+    LowBytes(record, scaledToInt32(row, Balance, 10), 4); // thousandths
+    LowBytes(record, scaledToInt32(row, Price, 100), 4);  // hundredths
+    LowBytes(record, row.wholeNumber(Discount, 0, 20), 1);
+    LowBytes(record, row.wholeNumber64(Uktzed, 0, kMaxUktzed), 5);
 
     const QString name = row.CellText(Name);
     if (name.trimmed().isEmpty() || name.size() > kMaxGoodsNameLength)

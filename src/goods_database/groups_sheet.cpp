@@ -7,7 +7,7 @@ namespace goods {
 
 void convertGroupRow(const SheetRow& row, bool shortLayout, std::vector<std::uint8_t>& record) {
     using namespace group_column;
-    appendLowBytes(record, row.wholeNumber(Group, 0, 100) - 1, 1);
+    LowBytes(record, row.wholeNumber(Group, 0, 100) - 1, 1);
     std::uint8_t flags = 0;
     if (!shortLayout) {
         if (row.wholeNumber(PrintUktzed, 0, 1) == 1)

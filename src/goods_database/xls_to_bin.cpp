@@ -25,4 +25,15 @@ std::optional<bool> convertWorkbookFile(const QString& path, spreadsheet::Workbo
     return ConvertSheetsToBin(workbook, outputPath.isEmpty() ? binPathFor(path) : outputPath, user);
 }
 
+XlsToBinOutcome runXlsToBin(spreadsheet::Workbook& workbook, rtl::UserInteraction& user) {
+    const auto path = user.chooseFileToOpen(kWorkbookFilter);
+    if (!path)
+        return {};
+    workbook.Hint = *path;
+    XlsToBinOutcome outcome{true, convertWorkbookFile(*path, workbook, user)};
+    if (outcome.convertOk)
+        workbook.SetActiveSheetIndex(0);
+    return outcome;
+}
+
 } // namespace goods

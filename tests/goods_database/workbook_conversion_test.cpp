@@ -275,4 +275,28 @@ TEST(WorkbookConversion, EmptySheetsShortGroupsAndSheetCounts) {
     EXPECT_EQ(goods::binPathFor(QStringLiteral("/a.b/goods")), u"/a.b/goods.bin");
 }
 
+TEST(WorkbookConversion, XlsToBinActionFromTheFileDialog) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("shop.xls"));
+    goodsWorkbook().SaveToFile(path);
+
+    spreadsheet::Workbook workbook(comma);
+    workbook.Hint = QStringLiteral("test.xls");
+    test_support::ScriptedUser user;
+    const auto cancelled = goods::runXlsToBin(workbook, user);
+    EXPECT_FALSE(cancelled.chosen);
+    EXPECT_EQ(workbook.Hint, u"test.xls");
+    EXPECT_EQ(user.filters, QStringList{u"XLS files|*.xls"_qs});
+
+    user.filesToOpen.push_back(path);
+    const auto converted = goods::runXlsToBin(workbook, user);
+    EXPECT_TRUE(converted.chosen);
+    EXPECT_EQ(converted.convertOk, true);
+    EXPECT_EQ(workbook.Hint, path);
+    EXPECT_EQ(workbook.ActiveSheetIndex(), 0);
+    EXPECT_TRUE(user.messages.isEmpty());
+    EXPECT_EQ(fileBytes(dir.filePath(QStringLiteral("shop.bin"))),
+              magic() + kGoodsRecord + kGroupRecord + kDiscountRecord);
+}
+
 } // namespace
