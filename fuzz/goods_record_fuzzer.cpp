@@ -1,38 +1,36 @@
-// The records of a goods database file: every record of the input decoded by its type, each
-// reading only its own bytes.
+// The records of a goods database file: the input after the magic, walked from its length bytes,
+// every record decoded by its type from its own bytes only.
 
+#include "goods_database/goods_file_format.h"
 #include "goods_database/record_decoding.h"
+#include "goods_database/record_walk.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const rtl::FormatSettings settings =
         rtl::FormatSettings::make(u',', QStringLiteral("dd.MM.yyyy"));
     const goods::RecordBytes input(data, size);
     goods::decodeGoodsItemBlock(input, settings);
-    for (std::size_t position = 0; position + 2 <= size;) {
-        const std::size_t length = data[position];
-        if (length == 0)
-            break;
-        const goods::RecordBytes record =
-            input.subspan(position, std::min(length, size - position));
-        switch (data[position + 1]) {
-        case 0:
-        case 4:
-            goods::decodeGoodsRecord(record, settings);
-            break;
-        case 1:
-            goods::decodeGroupRecord(record);
-            break;
-        case 2:
-            goods::decodeDiscountRecord(record, settings);
-            break;
-        default:
-            break;
-        }
-        position += length;
-    }
+    std::vector<std::uint8_t> file(goods::kGoodsDatabaseMagic.begin(),
+                                   goods::kGoodsDatabaseMagic.end());
+    file.insert(file.end(), data, data + size);
+    goods::walkRecords(file, goods::kGoodsDatabaseMagic,
+                       [](std::uint8_t type, goods::RecordBytes record) {
+                           switch (type) {
+                           case 0:
+                           case 4:
+                               return goods::decodeGoodsRecord(record, settings).has_value();
+                           case 1:
+                               return goods::decodeGroupRecord(record).has_value();
+                           case 2:
+                               return goods::decodeDiscountRecord(record, settings).has_value();
+                           default:
+                               return true;
+                           }
+                       });
     return 0;
 }
