@@ -56,12 +56,13 @@ private:
     bool short_ = false;
 };
 
+// Unsigned fields of at most 48 bits: within the integer text's range.
 QString number(std::uint64_t value) {
-    return QString::number(value);
+    return integerText(static_cast<std::int64_t>(value));
 }
 
 QString groupText(std::uint64_t byte) {
-    return QString::number(byte + 1);
+    return integerText(static_cast<std::int64_t>(byte) + 1);
 }
 
 } // namespace
@@ -119,7 +120,7 @@ std::optional<QStringList> decodeDiscountRecord(RecordBytes record,
     QStringList texts;
     texts << groupText(fields.unsignedField(1));
     texts << percentText(static_cast<std::int64_t>(fields.unsignedField(2)), settings);
-    texts << QString::number(fields.s64()) << QString::number(fields.s64());
+    texts << integerText(fields.s64()) << integerText(fields.s64());
     const auto conditions = fields.unsignedField(1);
     texts << flagText(conditions & kByDateFlag) << flagText(conditions & kByTimeFlag)
           << flagText(conditions & kByDayFlag);

@@ -10,6 +10,10 @@
 
 namespace goods {
 
+// Decimal digits, "-" when negative, no grouping.
+inline QString integerText(std::int64_t value) {
+    return QString::number(value);
+}
 inline QString flagText(bool set) {
     return set ? QStringLiteral("1") : QStringLiteral("0");
 }
