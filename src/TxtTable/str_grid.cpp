@@ -1,0 +1,248 @@
+#include "TxtTable/str_grid.h"
+
+#include "db/dataset.h"
+#include "rtl/codepage1251.h"
+#include "rtl/errors.h"
+#include "rtl/file_io.h"
+
+#include <QFile>
+#include <algorithm>
+#include <array>
+
+namespace txt {
+
+namespace {
+
+std::string toBytes(const QString& text) {
+    const QByteArray bytes = rtl::toCp1251(text);
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+QString toText(std::string_view bytes) {
+    return rtl::fromCp1251(std::span<const char>(bytes.data(), bytes.size()));
+}
+
+} // namespace
+
+std::size_t TStrGrid::checked(std::size_t index) const {
+    if (index >= FItems.size())
+        throw rtl::Error(
+            QStringLiteral("Індекс списку поза межами (%1)").arg(static_cast<std::int64_t>(index)));
+    return index;
+}
+
+std::size_t TStrGrid::checked(int index) const {
+    if (index < 0)
+        throw rtl::Error(QStringLiteral("Індекс списку поза межами (%1)").arg(index));
+    return checked(static_cast<std::size_t>(index));
+}
+
+void TStrGrid::Clear() {
+    FItems.clear();
+    FObjects.clear();
+    FObjectRows.clear();
+    FObjectRowsValid = true;
+}
+
+void TStrGrid::appendItem(std::string text, TObject object) {
+    FItems.push_back(std::move(text));
+    FObjects.push_back(object);
+    if (object != 0 && FObjectRowsValid && FCol > 0)
+        FObjectRows.try_emplace(object, static_cast<int>((FItems.size() - 1) / FCol));
+}
+
+void TStrGrid::setObjectAt(std::size_t index, TObject object) {
+    FObjects[index] = object;
+    FObjectRowsValid = false;
+}
+
+QString TStrGrid::Cells(int col, int row) const {
+    return toText(itemAt(itemIndex(col, row)));
+}
+
+void TStrGrid::SetCells(int col, int row, const QString& value) {
+    FItems[checked(itemIndex(col, row))] = toBytes(value);
+}
+
+const QStringList& TStrGrid::rows(int row) {
+    fcolrow.clear();
+    for (int col = 0; col < FCol; ++col)
+        fcolrow.append(Cells(col, row));
+    return fcolrow;
+}
+
+void TStrGrid::SetRows(int row, const QStringList& value) {
+    for (int col = 0; col < FCol; ++col)
+        SetCells(col, row, value.at(col));
+}
+
+const QStringList& TStrGrid::Cols(int col) {
+    fcolrow.clear();
+    for (int row = 0; row < FRow; ++row)
+        fcolrow.append(Cells(col, row));
+    return fcolrow;
+}
+
+void TStrGrid::SetCols(int col, const QStringList& value) {
+    for (int row = 0; row < FRow; ++row)
+        SetCells(col, row, value.at(row));
+}
+
+void TStrGrid::InsertRow(int index, const QString& text, TObject object) {
+    const std::size_t at = itemIndex(0, index);
+    if (index < 0 || at > FItems.size())
+        throw rtl::Error(QStringLiteral("Індекс списку поза межами (%1)").arg(index));
+    if (at == FItems.size() && FCol > 0) {
+        // Appending keeps the object index valid.
+        appendItem(toBytes(text), object);
+        for (int col = 1; col < FCol; ++col)
+            appendItem({});
+    } else {
+        const auto count = static_cast<std::size_t>(std::max(FCol, 1));
+        FItems.insert(FItems.begin() + static_cast<long>(at), count, std::string());
+        FObjects.insert(FObjects.begin() + static_cast<long>(at), count, TObject{0});
+        FItems[at] = toBytes(text);
+        FObjects[at] = object;
+        FObjectRowsValid = false;
+    }
+    ++FRow;
+}
+
+void TStrGrid::DeleteRow(int index) {
+    if (FCol <= 0)
+        return;
+    const std::size_t first = checked(itemIndex(0, index));
+    const std::size_t last = checked(itemIndex(FCol - 1, index)) + 1;
+    FItems.erase(FItems.begin() + static_cast<long>(first),
+                 FItems.begin() + static_cast<long>(last));
+    FObjects.erase(FObjects.begin() + static_cast<long>(first),
+                   FObjects.begin() + static_cast<long>(last));
+    FObjectRowsValid = false;
+    --FRow;
+}
+
+int TStrGrid::IndexOfObject(TObject object) const {
+    if (!FObjectRowsValid) {
+        FObjectRows.clear();
+        for (std::size_t i = 0; i < FObjects.size(); ++i)
+            if (FObjects[i] != 0)
+                FObjectRows.try_emplace(FObjects[i], FCol > 0 ? static_cast<int>(i / FCol) : 0);
+        FObjectRowsValid = true;
+    }
+    const auto found = FObjectRows.find(object);
+    return found == FObjectRows.end() ? -1 : found->second;
+}
+
+void TStrGrid::appendRow(std::span<const std::string_view> cells) {
+    for (int col = 0; col < FCol; ++col)
+        appendItem(static_cast<std::size_t>(col) < cells.size()
+                       ? std::string(cells[static_cast<std::size_t>(col)])
+                       : std::string());
+    ++FRow;
+}
+
+void TStrGrid::LoadFromFile(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw rtl::IoError(fileName, file.errorString());
+    Clear();
+    FRow = 0;
+
+    const QByteArray delimiterBytes = rtl::toCp1251(QString(FDChar));
+    // A delimiter the code page cannot hold never occurs in the file.
+    const bool canSplit = !(delimiterBytes == "?" && FDChar != u'?');
+    const char delimiter = delimiterBytes.isEmpty() ? '\t' : delimiterBytes.front();
+
+    std::string line;
+    line.reserve(kGridLineLength);
+    std::vector<std::string_view> cells;
+    const auto finishLine = [&]() {
+        cells.clear();
+        std::string_view rest(line);
+        for (int col = 0; col < FCol && !rest.empty(); ++col) {
+            const std::size_t end = canSplit ? rest.find(delimiter) : std::string_view::npos;
+            cells.push_back(rest.substr(0, end));
+            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        }
+        appendRow(cells);
+        line.clear();
+    };
+
+    std::array<char, 65536> block{};
+    for (;;) {
+        const qint64 got = file.read(block.data(), static_cast<qint64>(block.size()));
+        if (got < 0)
+            throw rtl::IoError(fileName, file.errorString());
+        if (got == 0)
+            break;
+        for (qint64 i = 0; i < got; ++i) {
+            const char c = block[static_cast<std::size_t>(i)];
+            if (c == '\n') {
+                if (line.empty())
+                    return;
+                finishLine();
+            } else if (c != '\r') {
+                if (line.size() < static_cast<std::size_t>(kGridLineLength))
+                    line.push_back(c);
+            }
+        }
+    }
+    if (!line.empty())
+        finishLine();
+}
+
+void TStrGrid::SaveToFile(const QString& fileName) const {
+    const std::string delimiter = toBytes(QString(FDChar));
+    std::string text;
+    for (int row = 0; row < FRow; ++row) {
+        for (int col = 0; col < FCol; ++col) {
+            if (col > 0)
+                text += delimiter;
+            text += itemAt(itemIndex(col, row));
+        }
+        text += "\r\n";
+    }
+    rtl::writeFileAtomically(
+        fileName, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                                text.size()));
+}
+
+void TStrGrid::LoadFromTable(db::TDataSet* table, std::span<db::TField* const> fields,
+                             int fieldCount, bool autoOpen) {
+    FCol = 0;
+    FRow = 0;
+    Clear();
+    const auto count = std::min(static_cast<std::size_t>(std::max(fieldCount, 0)), fields.size());
+    for (std::size_t i = 0; i < count; ++i)
+        appendItem(toBytes(fields[i]->FieldName()));
+    FCol = static_cast<int>(FItems.size());
+    if (!autoOpen || table == nullptr) {
+        FRow = 1;
+        return;
+    }
+    table->First();
+    table->DisableControls();
+    struct EnableOnExit {
+        db::TDataSet& table;
+        ~EnableOnExit() { table.EnableControls(); }
+    } enableOnExit{*table};
+
+    std::vector<db::TField*> sources;
+    for (std::size_t i = 0; i < count; ++i)
+        sources.push_back(table->FindField(fields[i]->FieldName()));
+    int skip = table->RecordCount() - kMaxTableRecords;
+    int appended = 0;
+    while (!table->Eof()) {
+        if (skip > 0) {
+            --skip;
+        } else {
+            for (db::TField* source : sources)
+                appendItem(source != nullptr ? toBytes(source->AsString()) : std::string());
+            ++appended;
+        }
+        table->Next();
+    }
+    FRow = appended + 1;
+}
+
+} // namespace txt

@@ -1,0 +1,222 @@
+#pragma once
+
+// TTextTable: an in-memory dataset whose values are all text, kept in a TStrGrid (one grid row
+// per record, one column per field). The record order the cursor visits is the position index
+// farr, so ordering never moves grid rows. Field lists come from FilDS, FieldTypes and
+// FieldSizes, or from another dataset (Table).
+
+#include "TxtTable/index_entry.h"
+#include "TxtTable/key_values.h"
+#include "TxtTable/str_grid.h"
+#include "db/dataset.h"
+#include "rtl/currency.h"
+#include "rtl/format_settings.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <array>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace txt {
+
+// Fields a table can have, and positions its index has (so records it holds: one less).
+inline constexpr int kMaxFields = 2049;
+inline constexpr int kIndexEntries = kMaxTableRecords + 1;
+// The framework takes the record size as 16 bits.
+inline constexpr int kMaxRecordSize = 65535;
+
+class TTextTable : public db::TDataSet {
+public:
+    explicit TTextTable(QString name = {},
+                        rtl::FormatSettings settings = rtl::FormatSettings::fromEnvironment());
+    ~TTextTable() override;
+
+    // --- Published properties ---
+    const QString& FilDS() const { return FFILSS; }
+    void SetFilDS(const QString& value) { FFILSS = value; }
+    const QString& FieldTypes() const { return FFldTypes; }
+    void SetFieldTypes(const QString& value) { FFldTypes = value; }
+    const QString& FieldSizes() const { return FFILSIZ; }
+    void SetFieldSizes(const QString& value) { FFILSIZ = value; }
+    bool ReadFields() const { return FLFields; }
+    void SetReadFields(bool value) { FLFields = value; }
+    bool NoFillEmpty() const { return FFilIfEmpty; }
+    void SetNoFillEmpty(bool value) { FFilIfEmpty = value; }
+    bool Autoopen() const { return fautoopen; }
+    void SetAutoopen(bool value) { fautoopen = value; }
+    db::TDataSet* Table() const { return FTable; }
+    void SetTable(db::TDataSet* value) { FTable = value; }
+    const QString& FileName() const { return FFileName; }
+    void SetFileName(const QString& value) { FFileName = value; }
+    const QString& Filter() const { return FFiltrStr; }
+    bool Filtered() const { return FFiltered; }
+    bool AutoSum() const { return fautosum; }
+    void SetAutoSum(bool value) { fautosum = value; }
+    const QStringList& SQL() const { return fSQL; }
+    void SetSQL(const QStringList& value) { fSQL = value; }
+    const QString& IndexFieldNames() const { return findexname; }
+    void SetIndexFieldNames(const QString& value);
+
+    // --- Public properties and operations ---
+    TStrGrid& Data() { return FData; }
+    void SetData(const TStrGrid& value) { FData = value; }
+    int recno() { return RecNo(); }
+    rtl::Currency SumArray(int index) const { return fsumarr.at(static_cast<std::size_t>(index)); }
+    void SetSumArray(int index, rtl::Currency value) {
+        fsumarr.at(static_cast<std::size_t>(index)) = value;
+    }
+    const rtl::FormatSettings& formatSettings() const { return FSettings; }
+
+    // Appends the names of FilDS, in order, as written.
+    void GetFieldNamesTxt(QStringList& list) const;
+    // Empties the records and keeps the fields; the caller of an open table resynchronises.
+    void ClearTable();
+
+    // Index order.
+    void sort(int SortIdx);
+    void revers();
+    bool FindKey(std::span<const TVarRec> KeyValues);
+    bool Locate(QStringView KeyFields, const QVariant& KeyValues,
+                db::TLocateOptions Options) override;
+    TVar DataIndex(int I) const { return farr.at(static_cast<std::size_t>(I)); }
+    void SetDataIndex(int I, const TVar& value);
+    QString IndexValue();
+    void SetIndexValue(const QString& value);
+    // The field the order is kept by; -1 none.
+    int SortIndex() const { return FSortIndx; }
+    int FieldCount() const { return FFILDCOUNT; }
+    // Bytes a field takes in a record buffer.
+    int FieldWidth(int field) const { return FFldWidths.at(static_cast<std::size_t>(field)); }
+    int RecordBufferSize() const { return FRecBufSize; }
+    int CurrentPosition() const { return FCurRec; }
+
+protected:
+    // --- Served to the dataset framework ---
+    std::unique_ptr<char[]> AllocRecordBuffer() override;
+    int GetRecordSize() override { return FRecSize; }
+    db::TGetResult GetRecord(db::TRecordBuffer Buffer, db::TGetMode GetMode, bool DoCheck) override;
+    void GetBookmarkData(db::TRecordBuffer Buffer, std::byte* Data) override;
+    db::TBookmarkFlag GetBookmarkFlag(db::TRecordBuffer Buffer) override;
+    void SetBookmarkData(db::TRecordBuffer Buffer, const std::byte* Data) override;
+    void SetBookmarkFlag(db::TRecordBuffer Buffer, db::TBookmarkFlag Value) override;
+    void InternalFirst() override;
+    void InternalLast() override;
+    void InternalOpen() override;
+    void InternalClose() override;
+    void InternalPost() override;
+    void InternalDelete() override;
+    void InternalInitRecord(db::TRecordBuffer Buffer) override;
+    void InternalGotoBookmark(const std::byte* Bookmark) override;
+    void InternalSetToRecord(db::TRecordBuffer Buffer) override;
+    void InternalInitFieldDefs() override;
+    bool IsCursorOpen() override;
+    bool GetFieldData(db::TField& Field, db::TValueBuffer& Buffer) override;
+    void SetFieldData(db::TField& Field, const db::TValueBuffer& Buffer) override;
+    int GetRecNo() override;
+    void SetRecNoImpl(int Value) override;
+    int GetRecordCount() override;
+
+    // The record-acceptance test: every record while no filter is on.
+    virtual bool RecordAccepted() { return true; }
+
+private:
+    enum class KeyKind { Integer, Float, Date, Text };
+
+    // Opening.
+    // False when the list holds more fields than a table can have.
+    bool BuildFieldsFromProperties();
+    bool BuildFieldsFromTable();
+    void CreateDescriptor(const QString& name, QChar typeLetter);
+    void LayOutRecord();
+    [[noreturn]] void RefuseOpen(const QString& problem);
+
+    // Range tests; without a range every position is in range and nothing stops the cursor.
+    bool InRange(int) const { return true; }
+    bool BackStop(int) const { return false; }
+    bool ForwardStop(int) const { return false; }
+
+    // Record buffers and cells.
+    std::string_view BufferText(db::TRecordBuffer buffer, int field) const;
+    int FieldIndexOf(const db::TField& field) const;
+    std::string_view CellAt(int field, int position) const;
+
+    // Sort keys.
+    KeyKind KeyKindOf(int field) const;
+    bool HasKey(const TVar& entry, int field) const;
+    void CacheKey(TVar& entry, int field, std::string_view text) const;
+    int CompareKeys(const TVar& a, const TVar& b, KeyKind kind) const;
+    void InvalidateOrder();
+    // Caches the keys of every position in use but one (-1: none) as sorting computes them, and
+    // tells whether they ascend. A key that does not convert refuses the post.
+    bool PrepareKeys(int field, int skipPosition);
+    // Where the entry at a position goes among the others: before the first greater key.
+    int PlacementPosition(int position, bool othersSorted) const;
+    // Takes an entry out of the order and puts it back at another position.
+    void MoveEntry(int from, int to);
+
+    // Sorting.
+    std::string CurrentFieldZeroText() const;
+    // Makes the first position whose field 0 holds the text current; false when none does.
+    bool RepositionOnFirstField(std::string_view text);
+    // The order changed under the cursor: the buffers are refetched so that they show (and an
+    // edit posts into) the record now at the cursor's position.
+    void ShowReorderedRecords();
+    void IntegerSort(int field);
+    void FloatSort(int field);
+    void DateSort(int field);
+    void CompositeSort();
+    std::string CompositeKey(int position, std::span<const int> fields);
+    void ApplyPermutation(const std::vector<int>& permutation);
+
+    [[noreturn]] void RefusePost(const QString& problem) const;
+
+    rtl::FormatSettings FSettings;
+
+    QStringList fSQL;
+    int fReccount = 0;
+    int ffirst = -1;
+    int flast = 0;
+    QVariant FrangeStart;
+    QVariant FrangeEND;
+    bool ranges = false;
+    std::vector<std::unique_ptr<db::TField>> FFILDS;
+    QString FFILSIZ;
+    std::array<rtl::Currency, kMaxFields> fsumarr{};
+    QString FFILSS;
+    QString findexname;
+    int FFILDCOUNT = 0;
+    std::vector<TVar> farr;
+    bool fautosum = false;
+    int FSortIndx = 0;
+    std::vector<int> FFldOffs;
+    TStrGrid FData;
+    QStringList FFldNames;
+    std::vector<int> FFldWidths; // the objects of FFldNames: each field's width
+    QString FFldTypes;
+    int FRecSize = 0;
+    int FRecBufSize = 0;
+    int FRecInfoOfs = 0;
+    int FCurRec = -1;
+    QString FFileName;
+    int FLastBookmark = 0;
+    db::TDataSet* FTable = nullptr;
+    QString FFiltrStr;
+    QString FFiltrExec;
+    QString FFiltrOps;
+    bool FFiltered = false;
+    bool fautoopen = false;
+    bool FLFields = false;
+    bool FFilIfEmpty = false;
+
+    // What is known of the cached keys of the positions in use, so that posting into a sorted
+    // table needs a binary search instead of a scan.
+    int FKeysField = -1;      // every position in use has a cached key for this field
+    bool FKeysSorted = false; // and those keys ascend
+};
+
+} // namespace txt

@@ -1,0 +1,308 @@
+// The text table as a dataset: fetching records into the framework's buffers, field values,
+// bookmarks, record numbers, posting and deleting.
+
+#include "TxtTable/text_table.h"
+#include "rtl/errors.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace txt {
+
+namespace {
+
+constexpr int kBookmarkFlagOffset = 5;
+
+bool editing(db::TDataSetState state) {
+    return state == db::TDataSetState::dsEdit || state == db::TDataSetState::dsInsert;
+}
+
+} // namespace
+
+std::unique_ptr<char[]> TTextTable::AllocRecordBuffer() {
+    return std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(FRecBufSize));
+}
+
+std::string_view TTextTable::BufferText(db::TRecordBuffer buffer, int field) const {
+    const char* text = buffer + FFldOffs[static_cast<std::size_t>(field)];
+    return {text,
+            strnlen(text, static_cast<std::size_t>(FFldWidths[static_cast<std::size_t>(field)]))};
+}
+
+int TTextTable::FieldIndexOf(const db::TField& field) const {
+    const int index = field.FieldNo() - 1;
+    return index >= 0 && index < static_cast<int>(FFldOffs.size()) ? index : -1;
+}
+
+std::string_view TTextTable::CellAt(int field, int position) const {
+    return FData.CellBytes(field, farr.at(static_cast<std::size_t>(position)).Indx);
+}
+
+db::TGetResult TTextTable::GetRecord(db::TRecordBuffer Buffer, db::TGetMode GetMode, bool DoCheck) {
+    const int rowCount = FData.RowCount();
+    // An emptied table shows an empty record; a record being edited or inserted is kept.
+    if (GetRecordCount() == 0 && !editing(State()))
+        if (db::TRecordBuffer active = ActiveBuffer())
+            InternalInitRecord(active);
+    db::TGetMode mode = GetMode;
+    for (;;) {
+        db::TGetResult result = db::TGetResult::grOK;
+        switch (mode) {
+        case db::TGetMode::gmNext:
+            if (FCurRec >= rowCount - 1 || ForwardStop(FCurRec + 1))
+                result = db::TGetResult::grEOF;
+            else
+                ++FCurRec;
+            break;
+        case db::TGetMode::gmPrior:
+            if (FCurRec <= 0 || BackStop(FCurRec - 1))
+                result = db::TGetResult::grBOF;
+            else
+                --FCurRec;
+            break;
+        case db::TGetMode::gmCurrent:
+            if (FCurRec < 0 || FCurRec >= rowCount)
+                result = db::TGetResult::grError;
+            break;
+        }
+        if (result != db::TGetResult::grOK) {
+            if (result == db::TGetResult::grError && DoCheck)
+                DatabaseError(
+                    QStringLiteral("No Records: у таблиці %1 немає поточного запису").arg(Name()));
+            return result;
+        }
+        if (RecordAccepted() && InRange(FCurRec))
+            break;
+        // A current record that is not accepted gives way to the next accepted one.
+        mode = db::TGetMode::gmNext;
+    }
+
+    const int row = farr[static_cast<std::size_t>(FCurRec)].Indx;
+    for (int col = 0; col < FData.ColCount(); ++col) {
+        const std::string_view text = FData.CellBytes(col, row);
+        // A cell that came in by other means than posting is shown as far as its field holds.
+        const std::size_t length = std::min(
+            text.size(), static_cast<std::size_t>(FFldWidths[static_cast<std::size_t>(col)] - 1));
+        char* slot = Buffer + FFldOffs[static_cast<std::size_t>(col)];
+        std::memcpy(slot, text.data(), length);
+        slot[length] = '\0';
+    }
+    const auto rowId = static_cast<std::int32_t>(FData.RowObjects(FCurRec));
+    std::memcpy(Buffer + FRecInfoOfs, &rowId, sizeof rowId);
+    Buffer[FRecInfoOfs + 4] = 0;
+    Buffer[FRecInfoOfs + kBookmarkFlagOffset] = static_cast<char>(db::TBookmarkFlag::bfCurrent);
+    return db::TGetResult::grOK;
+}
+
+bool TTextTable::GetFieldData(db::TField& Field, db::TValueBuffer& Buffer) {
+    const db::TRecordBuffer active = ActiveBuffer();
+    const int index = FieldIndexOf(Field);
+    if (active == nullptr || index < 0)
+        return false;
+    const std::string_view text = BufferText(active, index);
+    if (Buffer.empty())
+        Buffer.resize(static_cast<std::size_t>(std::max(FRecSize, 2)));
+    if (Buffer.size() < text.size() + 1)
+        Buffer.resize(text.size() + 1);
+    if (text.empty()) {
+        Buffer[0] = '0';
+        Buffer[1] = '\0';
+        return false;
+    }
+    std::memcpy(Buffer.data(), text.data(), text.size());
+    Buffer[text.size()] = '\0';
+    return true;
+}
+
+void TTextTable::SetFieldData(db::TField& Field, const db::TValueBuffer& Buffer) {
+    const db::TRecordBuffer active = ActiveBuffer();
+    const int index = FieldIndexOf(Field);
+    if (active == nullptr || index < 0 || !editing(State()))
+        DatabaseError(QStringLiteral("Таблиця %1 не в режимі редагування: поле «%2» змінити не "
+                                     "можна")
+                          .arg(Name(), Field.FieldName()));
+    const std::size_t length = strnlen(Buffer.data(), Buffer.size());
+    const int room = FFldWidths[static_cast<std::size_t>(index)] - 1;
+    if (length > static_cast<std::size_t>(room))
+        DatabaseError(QStringLiteral("Поле %1 таблиці %2 вміщує щонайбільше %3 знаків, а текст "
+                                     "має %4: скоротіть його")
+                          .arg(Field.FieldName(), Name())
+                          .arg(room)
+                          .arg(length));
+    char* slot = active + FFldOffs[static_cast<std::size_t>(index)];
+    std::memcpy(slot, Buffer.data(), length);
+    slot[length] = '\0';
+    DataEvent(db::TDataEvent::deFieldChange, &Field);
+}
+
+void TTextTable::GetBookmarkData(db::TRecordBuffer Buffer, std::byte* Data) {
+    std::memcpy(Data, Buffer + FRecInfoOfs, 4);
+}
+
+db::TBookmarkFlag TTextTable::GetBookmarkFlag(db::TRecordBuffer Buffer) {
+    return static_cast<db::TBookmarkFlag>(Buffer[FRecInfoOfs + kBookmarkFlagOffset]);
+}
+
+void TTextTable::SetBookmarkData(db::TRecordBuffer Buffer, const std::byte* Data) {
+    std::memcpy(Buffer + FRecInfoOfs, Data, 4);
+}
+
+void TTextTable::SetBookmarkFlag(db::TRecordBuffer Buffer, db::TBookmarkFlag Value) {
+    Buffer[FRecInfoOfs + kBookmarkFlagOffset] = static_cast<char>(Value);
+}
+
+void TTextTable::InternalFirst() {
+    FCurRec = ranges ? ffirst : -1;
+}
+
+void TTextTable::InternalLast() {
+    FCurRec = ranges ? flast : FData.RowCount();
+}
+
+void TTextTable::InternalInitRecord(db::TRecordBuffer Buffer) {
+    std::memset(Buffer, 0, static_cast<std::size_t>(FRecSize));
+}
+
+void TTextTable::InternalGotoBookmark(const std::byte* Bookmark) {
+    std::int32_t rowId = 0;
+    std::memcpy(&rowId, Bookmark, sizeof rowId);
+    const int row = FData.IndexOfObject(rowId);
+    if (row >= 0)
+        FCurRec = row;
+}
+
+void TTextTable::InternalSetToRecord(db::TRecordBuffer Buffer) {
+    InternalGotoBookmark(reinterpret_cast<const std::byte*>(Buffer + FRecInfoOfs));
+}
+
+int TTextTable::GetRecNo() {
+    UpdateCursorPos();
+    return FCurRec == -1 && fReccount > 0 ? 1 : FCurRec + 1;
+}
+
+void TTextTable::SetRecNoImpl(int Value) {
+    if (Value < 0 || Value > FData.RowCount())
+        return;
+    // Moving ends an edit, as every move does, so the edit is never resynchronised away.
+    CheckBrowseMode();
+    FCurRec = Value - 1;
+    Resync(0);
+}
+
+int TTextTable::GetRecordCount() {
+    return FFiltered || ranges ? fReccount : FData.RowCount();
+}
+
+void TTextTable::RefusePost(const QString& problem) const {
+    throw rtl::DatabaseError(
+        QStringLiteral("Запис таблиці %1 не збережено: %2").arg(Name(), problem));
+}
+
+void TTextTable::InternalPost() {
+    if (AutoCalcFields() && OnCalcFields)
+        OnCalcFields(*this);
+    const db::TRecordBuffer active = ActiveBuffer();
+    const bool inserting = State() == db::TDataSetState::dsInsert;
+    const int columns = FData.ColCount();
+    const int rowCount = FData.RowCount();
+    if (inserting && rowCount >= kMaxTableRecords)
+        RefusePost(QStringLiteral("таблиця вміщує щонайбільше %1 записів").arg(kMaxTableRecords));
+    if (!inserting && (FCurRec < 0 || FCurRec >= rowCount))
+        DatabaseError(
+            QStringLiteral("No Records: у таблиці %1 немає поточного запису").arg(Name()));
+
+    // The cells as they will be stored: empty ones take their type's default.
+    std::vector<std::string_view> texts(static_cast<std::size_t>(columns));
+    for (int col = 0; col < columns; ++col) {
+        std::string_view text = BufferText(active, col);
+        if (text.empty() && !FFilIfEmpty) {
+            switch (FFILDS.at(static_cast<std::size_t>(col))->DataType()) {
+            case db::TFieldType::ftDateTime:
+                text = "1";
+                break;
+            case db::TFieldType::ftInteger:
+            case db::TFieldType::ftFloat:
+            case db::TFieldType::ftBoolean:
+                text = "0";
+                break;
+            default:
+                break;
+            }
+        }
+        texts[static_cast<std::size_t>(col)] = text;
+    }
+
+    // Everything that can refuse the post happens before anything changes.
+    const bool keyed = FSortIndx >= 0 && FSortIndx < columns;
+    TVar newKey;
+    bool othersSorted = false;
+    if (keyed) {
+        try {
+            CacheKey(newKey, FSortIndx, texts[static_cast<std::size_t>(FSortIndx)]);
+        } catch (const rtl::ConversionError& error) {
+            RefusePost(QStringLiteral("поле %1: %2").arg(FFldNames[FSortIndx], error.message()));
+        }
+        othersSorted = PrepareKeys(FSortIndx, inserting ? -1 : FCurRec);
+    }
+
+    if (inserting) {
+        ++FLastBookmark;
+        if (FFiltered || ranges)
+            ++fReccount;
+        FCurRec = rowCount;
+        TVar& entry = farr[static_cast<std::size_t>(FCurRec)];
+        entry.Indx = FCurRec;
+        entry.Col = FSortIndx;
+        FData.InsertRow(rowCount, QString(), FLastBookmark);
+    }
+    const int row = farr[static_cast<std::size_t>(FCurRec)].Indx;
+    for (int col = 0; col < columns; ++col)
+        FData.SetCellBytes(col, row, texts[static_cast<std::size_t>(col)]);
+
+    if (!keyed) {
+        InvalidateOrder();
+        return;
+    }
+    TVar& entry = farr[static_cast<std::size_t>(FCurRec)];
+    const KeyKind kind = KeyKindOf(FSortIndx);
+    const bool unchanged =
+        !inserting && HasKey(entry, FSortIndx) && CompareKeys(entry, newKey, kind) == 0;
+    if (unchanged) {
+        const bool fitsBefore =
+            FCurRec == 0 ||
+            CompareKeys(farr[static_cast<std::size_t>(FCurRec - 1)], entry, kind) <= 0;
+        const bool fitsAfter =
+            FCurRec == rowCount - 1 ||
+            CompareKeys(entry, farr[static_cast<std::size_t>(FCurRec + 1)], kind) <= 0;
+        othersSorted = othersSorted && fitsBefore && fitsAfter;
+    } else {
+        entry.Col = FSortIndx;
+        entry.Value = std::move(newKey.Value);
+        const int target = PlacementPosition(FCurRec, othersSorted);
+        MoveEntry(FCurRec, target);
+        FCurRec = target;
+    }
+    FKeysField = FSortIndx;
+    FKeysSorted = othersSorted;
+}
+
+void TTextTable::InternalDelete() {
+    const int rowCount = FData.RowCount();
+    if (FCurRec < 0 || FCurRec >= rowCount)
+        DatabaseError(
+            QStringLiteral("No Records: у таблиці %1 немає поточного запису").arg(Name()));
+    const int row = farr[static_cast<std::size_t>(FCurRec)].Indx;
+    FData.DeleteRow(row);
+    for (int position = 0; position < rowCount; ++position)
+        if (farr[static_cast<std::size_t>(position)].Indx >= row)
+            --farr[static_cast<std::size_t>(position)].Indx;
+    MoveEntry(FCurRec, rowCount - 1);
+    if (FCurRec >= FData.RowCount())
+        --FCurRec;
+    if (FFiltered || ranges)
+        --fReccount;
+    // The framework's resynchronisation that follows shows the record after the deleted one
+    // (the one before when the last was deleted).
+}
+
+} // namespace txt

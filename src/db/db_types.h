@@ -1,0 +1,67 @@
+#pragma once
+
+// The small vocabulary shared by datasets, fields, data sources and the datasets built on them.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace db {
+
+enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+
+// How a descendant's GetRecord moves its cursor before filling a buffer.
+enum class TGetMode { gmCurrent, gmNext, gmPrior };
+enum class TGetResult { grOK, grBOF, grEOF, grError };
+
+// Kept in each record buffer by the descendant; tells a fetched record from a new one.
+enum class TBookmarkFlag : std::uint8_t { bfCurrent = 0, bfBOF = 1, bfEOF = 2, bfInserted = 3 };
+
+enum class TDataEvent {
+    deFieldChange,
+    deRecordChange,
+    deDataSetChange,
+    deDataSetScroll,
+    deLayoutChange,
+    deUpdateRecord,
+    deUpdateState,
+    deCheckBrowseMode,
+};
+
+enum class TFieldType {
+    ftUnknown,
+    ftString,
+    ftFixedChar,
+    ftWideString,
+    ftSmallint,
+    ftInteger,
+    ftWord,
+    ftAutoInc,
+    ftLargeint,
+    ftBoolean,
+    ftFloat,
+    ftCurrency,
+    ftDate,
+    ftTime,
+    ftDateTime,
+    ftMemo,
+    ftBlob,
+};
+
+enum class TFieldKind { fkData, fkCalculated };
+
+// Resync modes, combined as flags.
+enum TResyncModeFlag : unsigned { rmExact = 1, rmCenter = 2 };
+using TResyncMode = unsigned;
+
+// Locate options, combined as flags.
+enum TLocateOption : unsigned { loCaseInsensitive = 1, loPartialKey = 2 };
+using TLocateOptions = unsigned;
+
+// A record buffer owned by the dataset; descendants lay out its bytes.
+using TRecordBuffer = char*;
+// A field value in a descendant's own byte form (the text datasets: zero-terminated 8-bit text).
+using TValueBuffer = std::vector<char>;
+using TBookmark = std::vector<std::byte>;
+
+} // namespace db

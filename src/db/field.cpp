@@ -1,0 +1,76 @@
+#include "db/field.h"
+
+#include "db/dataset.h"
+#include "rtl/codepage1251.h"
+#include "rtl/errors.h"
+#include "rtl/number_text.h"
+
+#include <algorithm>
+
+namespace db {
+
+bool TField::readBytes(TValueBuffer& buffer) const {
+    if (FDataSet == nullptr)
+        return false;
+    buffer.clear();
+    return FDataSet->GetFieldData(const_cast<TField&>(*this), buffer);
+}
+
+QString TField::AsString() const {
+    TValueBuffer buffer;
+    if (!readBytes(buffer))
+        return {};
+    const auto end = std::find(buffer.begin(), buffer.end(), '\0');
+    return rtl::fromCp1251(std::span<const char>(buffer.data(), end - buffer.begin()));
+}
+
+void TField::SetAsString(const QString& value) {
+    if (FDataSet == nullptr)
+        throw rtl::DatabaseError(
+            QStringLiteral("Поле «%1» не належить жодній таблиці").arg(FFieldName));
+    const TDataSetState state = FDataSet->State();
+    if (state != TDataSetState::dsEdit && state != TDataSetState::dsInsert)
+        FDataSet->DatabaseError(QStringLiteral("Таблиця %1 не в режимі редагування: поле «%2» "
+                                               "змінити не можна")
+                                    .arg(FDataSet->Name(), FFieldName));
+    const QByteArray bytes = rtl::toCp1251(value);
+    TValueBuffer buffer(bytes.begin(), bytes.end());
+    buffer.push_back('\0');
+    FDataSet->SetFieldData(*this, buffer);
+}
+
+std::int32_t TField::AsInteger() const {
+    const QString text = AsString();
+    return text.isEmpty() ? 0 : rtl::textToInt32(text);
+}
+
+void TField::SetAsInteger(std::int32_t value) {
+    SetAsString(QString::number(value));
+}
+
+bool TField::IsNull() const {
+    TValueBuffer buffer;
+    return !readBytes(buffer);
+}
+
+TField& TFields::Add(std::unique_ptr<TField> field) {
+    field->FDataSet = &FDataSet;
+    FList.push_back(std::move(field));
+    return *FList.back();
+}
+
+TField* TFields::FindField(QStringView name) const {
+    for (const auto& field : FList)
+        if (QStringView(field->FieldName()).compare(name, Qt::CaseInsensitive) == 0)
+            return field.get();
+    return nullptr;
+}
+
+int TFields::IndexOf(const TField& field) const {
+    for (std::size_t i = 0; i < FList.size(); ++i)
+        if (FList[i].get() == &field)
+            return static_cast<int>(i);
+    return -1;
+}
+
+} // namespace db
