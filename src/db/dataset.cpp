@@ -365,6 +365,7 @@ void TDataSet::Append() {
 
 void TDataSet::Insert() {
     CheckBrowseMode();
+    FInsertOrigin = GetBookmark();
     if (FRecordCount == 0) {
         ClearBuffers();
         FRecordCount = 1;
@@ -431,6 +432,8 @@ void TDataSet::Cancel() {
         return;
     DataEvent(TDataEvent::deCheckBrowseMode);
     const bool inserting = FState == TDataSetState::dsInsert;
+    const bool appending =
+        inserting && GetBookmarkFlag(BufferAt(FActiveRecord)) == TBookmarkFlag::bfEOF;
     if (inserting) {
         RemoveInsertedBuffer();
         CursorPosChanged();
@@ -439,10 +442,21 @@ void TDataSet::Cancel() {
     }
     SetState(TDataSetState::dsBrowse);
     if (inserting && FRecordCount == 0) {
+        // The window held only the new record: back to the last record after an append, to
+        // the record the insert began on otherwise.
         ClearBuffers();
-        InternalFirst();
-        GetNextRecord();
-        GetNextRecords();
+        if (appending) {
+            InternalLast();
+            GetPriorRecord();
+            GetPriorRecords();
+        } else {
+            if (FInsertOrigin.empty())
+                InternalFirst();
+            else
+                InternalGotoBookmark(FInsertOrigin.data());
+            Resync(0);
+            return;
+        }
         DataEvent(TDataEvent::deDataSetChange);
         return;
     }

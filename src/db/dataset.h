@@ -221,6 +221,8 @@ private:
     bool FEOF = true;
     bool FModified = false;
     int FBookmarkSize = 0;
+    // The record that was current when an insert began, to return to when it is cancelled.
+    TBookmark FInsertOrigin;
     std::unique_ptr<char[]> FPeekBuffer;
     bool FPeeking = false;
 

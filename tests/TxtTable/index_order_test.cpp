@@ -1,0 +1,198 @@
+#include "rtl/errors.h"
+#include "table_helpers.h"
+
+#include <array>
+#include <gtest/gtest.h>
+
+namespace {
+
+using test::appendRow;
+using test::column;
+using test::current;
+
+// A table in storage order with the rows given.
+std::unique_ptr<txt::TTextTable> tableOf(const QString& fields, const QString& types,
+                                         const std::vector<QStringList>& rows) {
+    auto table = test::openTable(fields, types);
+    table->SetIndexFieldNames(QString());
+    // Empty cells stay empty, as they can be in tables filled by other means.
+    table->SetNoFillEmpty(true);
+    for (const QStringList& row : rows)
+        appendRow(*table, row);
+    return table;
+}
+
+bool findKey(txt::TTextTable& table, const txt::TVarRec& key) {
+    const std::array<txt::TVarRec, 1> keys{key};
+    return table.FindKey(keys);
+}
+
+TEST(IndexOrder, SortsEachKindOfField) {
+    struct Case {
+        const char* what;
+        QString types;
+        QString index;
+        QStringList cells;
+        QStringList sorted;
+    };
+    const Case cases[] = {
+        {"integers, empty as 0", "IS", "v", {"10", "9", "", "-3"}, {"-3", "", "9", "10"}},
+        {"integers right-aligned in a composite key", "IS", "V;", {"10", "9", ""}, {"", "9", "10"}},
+        {"floats with the comma",
+         "FS",
+         "V",
+         {"2,5", "-1", "10", "0,25"},
+         {"-1", "0,25", "2,5", "10"}},
+        {"floats right-aligned in 12", "FS", "V;", {"2,5", "-1", "10"}, {"-1", "10", "2,5"}},
+        {"dates",
+         "DS",
+         "V",
+         {"01.02.2024", "31.12.2023", "15.01.2024"},
+         {"31.12.2023", "15.01.2024", "01.02.2024"}},
+        {"dates as year-month-day in a composite key",
+         "DS",
+         "V;",
+         {"01.02.2024", "31.12.2023", "15.01.2024"},
+         {"31.12.2023", "15.01.2024", "01.02.2024"}},
+        {"text by code page 1251 bytes",
+         "SS",
+         "v",
+         {"а", "А", "Ї", "b", "Б", "B", "І", "Є"},
+         {"B", "b", "Є", "Ї", "І", "А", "Б", "а"}},
+        {"text case-sensitively", "SS", "V", {"abc", "ABD", "Abc"}, {"ABD", "Abc", "abc"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<QStringList> rows;
+        for (const QString& cell : c.cells)
+            rows.push_back({cell, QString::number(rows.size())});
+        auto table = tableOf(QStringLiteral("V;ROW;"), c.types, rows);
+        table->SetIndexFieldNames(c.index);
+        EXPECT_EQ(column(*table, 0), c.sorted) << c.what;
+        EXPECT_EQ(table->SortIndex(), 0) << c.what;
+        EXPECT_EQ(table->Data().Cols(0), c.cells) << c.what << ": grid rows never move";
+    }
+}
+
+TEST(IndexOrder, CompositeListsPadEachFieldAndSkipUnknownNames) {
+    const std::vector<QStringList> rows{
+        {"2", "Сир"}, {"10", "Хліб"}, {"2", "Масло"}, {"10", "Батон"}, {"1", "Яйця"}};
+    auto table = tableOf(QStringLiteral("GROUP;NAME;"), QStringLiteral("SS"), rows);
+    // Text fields pad on the right: "10" sorts before "2".
+    table->SetIndexFieldNames(QStringLiteral("group;name"));
+    EXPECT_EQ(column(*table, 1), (QStringList{"Яйця", "Батон", "Хліб", "Масло", "Сир"}));
+    EXPECT_EQ(table->SortIndex(), 0);
+
+    // The blank after ";" is part of the name, which then matches no field.
+    table->SetIndexFieldNames(QStringLiteral("GROUP; NAME"));
+    EXPECT_EQ(column(*table, 0), (QStringList{"1", "10", "10", "2", "2"}));
+    EXPECT_EQ(table->SortIndex(), 0);
+
+    table->SetIndexFieldNames(QStringLiteral("NAME;GROUP;NOSUCH;"));
+    EXPECT_EQ(table->SortIndex(), 1);
+    EXPECT_EQ(column(*table, 1), (QStringList{"Батон", "Масло", "Сир", "Хліб", "Яйця"}));
+
+    table->SetIndexFieldNames(QStringLiteral("NOSUCH"));
+    EXPECT_EQ(table->SortIndex(), -1);
+    EXPECT_EQ(column(*table, 1), (QStringList{"Сир", "Хліб", "Масло", "Батон", "Яйця"}));
+}
+
+TEST(IndexOrder, AnEmptyIndexRestoresStorageOrder) {
+    auto table = tableOf(QStringLiteral("N;"), QStringLiteral("I"), {{"3"}, {"1"}, {"2"}});
+    table->SetIndexFieldNames(QStringLiteral("N"));
+    EXPECT_TRUE(findKey(*table, std::int32_t{2}));
+    table->SetIndexFieldNames(QString());
+    EXPECT_EQ(column(*table, 0), (QStringList{"3", "1", "2"}));
+    EXPECT_EQ(table->SortIndex(), -1);
+    EXPECT_FALSE(findKey(*table, std::int32_t{2}));
+}
+
+TEST(IndexOrder, SortingKeepsTheCurrentRecordByItsFirstField) {
+    auto table = tableOf(QStringLiteral("NAME;N;"), QStringLiteral("SI"),
+                         {{"c", "1"}, {"a", "3"}, {"b", "2"}});
+    table->SetRecNo(2);
+    ASSERT_EQ(current(*table), QStringLiteral("a"));
+    table->SetIndexFieldNames(QStringLiteral("N"));
+    EXPECT_EQ(current(*table), QStringLiteral("a"));
+    EXPECT_EQ(table->RecNo(), 3);
+    table->revers();
+    EXPECT_EQ(column(*table, 0), (QStringList{"a", "b", "c"}));
+    table->revers();
+    EXPECT_EQ(column(*table, 0), (QStringList{"c", "b", "a"}));
+
+    auto single = tableOf(QStringLiteral("N;"), QStringLiteral("I"), {{"7"}});
+    single->revers();
+    EXPECT_EQ(column(*single, 0), QStringList{"7"});
+    auto empty = tableOf(QStringLiteral("N;"), QStringLiteral("I"), {});
+    empty->revers();
+    EXPECT_EQ(empty->RecordCount(), 0);
+}
+
+TEST(IndexOrder, AnUnconvertibleCellStopsANumericSort) {
+    auto table = tableOf(QStringLiteral("N;"), QStringLiteral("I"), {{"1"}, {"x"}});
+    EXPECT_THROW(table->SetIndexFieldNames(QStringLiteral("N")), rtl::ConversionError);
+    auto dates = tableOf(QStringLiteral("D;"), QStringLiteral("D"), {{"01.01.2024"}, {""}});
+    EXPECT_THROW(dates->SetIndexFieldNames(QStringLiteral("D")), rtl::ConversionError);
+}
+
+TEST(FindKey, FindsTheFirstEqualKeyInTheOrder) {
+    auto table = tableOf(QStringLiteral("NAME;N;"), QStringLiteral("SS"),
+                         {{"b", "1"}, {"a", "2"}, {"b", "3"}, {"d", "4"}, {"b", "5"}});
+    table->SetIndexFieldNames(QStringLiteral("NAME"));
+    EXPECT_TRUE(findKey(*table, QStringLiteral("b")));
+    EXPECT_EQ(table->RecNo(), 2);
+    EXPECT_TRUE(findKey(*table, QChar(u'd')));
+    EXPECT_EQ(current(*table, 1), QStringLiteral("4"));
+    EXPECT_FALSE(findKey(*table, QStringLiteral("c")));
+    EXPECT_EQ(current(*table, 1), QStringLiteral("4"));
+    EXPECT_FALSE(findKey(*table, QStringLiteral("B")));
+}
+
+TEST(FindKey, ComparesFloatKeysInSinglePrecision) {
+    auto table = tableOf(QStringLiteral("PRICE;"), QStringLiteral("F"), {{"1,1"}, {"1,5"}, {"3"}});
+    table->SetIndexFieldNames(QStringLiteral("price"));
+    EXPECT_TRUE(findKey(*table, 1.5L));
+    EXPECT_EQ(current(*table), QStringLiteral("1,5"));
+    EXPECT_TRUE(findKey(*table, std::int32_t{3}));
+    EXPECT_TRUE(findKey(*table, txt::TCurrencyKey{15000}));
+    EXPECT_FALSE(findKey(*table, 1.1L));
+
+    auto integers = tableOf(QStringLiteral("N;"), QStringLiteral("I"), {{"5"}, {"7"}});
+    integers->SetIndexFieldNames(QStringLiteral("N"));
+    EXPECT_TRUE(findKey(*integers, QStringLiteral("7")));
+    EXPECT_THROW(findKey(*integers, QStringLiteral("seven")), rtl::ConversionError);
+}
+
+TEST(Locate, ComparesUpperCasedKeysWithTheCells) {
+    auto table = tableOf(QStringLiteral("NAME;"), QStringLiteral("S"),
+                         {{"abcd"}, {"abc"}, {"ABCD"}, {"ABC"}});
+    EXPECT_TRUE(table->Locate(u"NAME", QStringLiteral("abc"), db::loPartialKey));
+    EXPECT_EQ(current(*table), QStringLiteral("abcd"));
+    EXPECT_TRUE(table->Locate(u"NAME", QStringLiteral("abc"), 0));
+    EXPECT_EQ(current(*table), QStringLiteral("ABC"));
+    EXPECT_TRUE(table->Locate(u"name", QStringLiteral("ABCD"), db::loCaseInsensitive));
+    EXPECT_EQ(table->RecNo(), 3);
+
+    table->SetRecNo(2);
+    EXPECT_FALSE(table->Locate(u"NAME", QStringLiteral("xyz"), db::loPartialKey));
+    EXPECT_EQ(table->RecNo(), 2);
+    EXPECT_THROW(table->Locate(u"PRICE", QStringLiteral("abc"), 0), rtl::DatabaseError);
+    EXPECT_FALSE(table->ControlsDisabled());
+}
+
+TEST(IndexValue, SavesAndRestoresAnOrder) {
+    auto table = tableOf(QStringLiteral("N;"), QStringLiteral("I"), {{"3"}, {"1"}, {"2"}});
+    table->SetIndexFieldNames(QStringLiteral("N"));
+    const QString saved = table->IndexValue();
+    EXPECT_EQ(saved, QStringLiteral("N\r\n0\r\n1\r\n1\r\n2\r\n2\r\n0\r\n3"));
+    table->SetIndexFieldNames(QString());
+    table->SetIndexValue(saved);
+    EXPECT_EQ(table->IndexFieldNames(), QStringLiteral("N"));
+    EXPECT_EQ(column(*table, 0), (QStringList{"1", "2", "3"}));
+    EXPECT_TRUE(findKey(*table, std::int32_t{3}));
+
+    EXPECT_THROW(table->SetIndexValue(QStringLiteral("N\r\n0\r\n9\r\n1")), rtl::DatabaseError);
+    EXPECT_THROW(table->SetIndexValue(QStringLiteral("N\r\nx")), rtl::ConversionError);
+    EXPECT_EQ(column(*table, 0), (QStringList{"1", "2", "3"}));
+}
+
+} // namespace
