@@ -1,6 +1,7 @@
 // The record order of a text table: index field lists, sorting with cached keys, keeping the
 // order while posting, key search and Locate.
 
+#include "TxtTable/name_lists.h"
 #include "TxtTable/text_table.h"
 #include "rtl/codepage1251.h"
 #include "rtl/date_time.h"
@@ -87,17 +88,11 @@ std::string_view cut(std::string_view text) {
 }
 
 QString upperAsciiTrimmed(const QString& text) {
-    QString result = text;
+    QString result = trimControls(text);
     for (QChar& c : result)
         if (c >= u'a' && c <= u'z')
             c = QChar(c.unicode() - u'a' + u'A');
-    qsizetype first = 0;
-    qsizetype last = result.size();
-    while (first < last && result[first].unicode() <= u' ')
-        ++first;
-    while (last > first && result[last - 1].unicode() <= u' ')
-        --last;
-    return result.mid(first, last - first);
+    return result;
 }
 
 // "31.12.2024" -> "2024-12-31": characters 7..10, 4..5 and 1..2.
@@ -383,9 +378,7 @@ void TTextTable::CompositeSort() {
             list += u';';
         QStringView rest(list);
         while (!rest.isEmpty()) {
-            const qsizetype end = rest.indexOf(u';');
-            const QStringView name = rest.left(end);
-            rest = rest.mid(end + 1);
+            const QStringView name = takeListItem(rest);
             // Names that match no field are passed over; at most five fields count.
             for (int field = 0; field < FFldNames.size() && field < FFILDCOUNT; ++field) {
                 if (QStringView(FFldNames[field]).compare(name, Qt::CaseInsensitive) == 0) {

@@ -1,5 +1,6 @@
 // Opening and closing a text table: field descriptors, widths and the record buffer layout.
 
+#include "TxtTable/name_lists.h"
 #include "TxtTable/text_table.h"
 #include "rtl/errors.h"
 #include "rtl/number_text.h"
@@ -7,29 +8,6 @@
 #include <algorithm>
 
 namespace txt {
-
-namespace {
-
-// Blanks and control characters off both ends.
-QString trimControls(const QString& text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first].unicode() <= u' ')
-        ++first;
-    while (last > first && text[last - 1].unicode() <= u' ')
-        --last;
-    return text.mid(first, last - first);
-}
-
-// The text up to the next ";" of a list, removed with its ";".
-QStringView takeItem(QStringView& list) {
-    const qsizetype end = list.indexOf(u';');
-    const QStringView item = list.left(end < 0 ? list.size() : end);
-    list = end < 0 ? QStringView() : list.mid(end + 1);
-    return item;
-}
-
-} // namespace
 
 TTextTable::TTextTable(QString name, rtl::FormatSettings settings)
     : db::TDataSet(std::move(name))
@@ -85,8 +63,8 @@ bool TTextTable::BuildFieldsFromProperties() {
     QStringView names(FFILSS);
     QStringView sizes(FFILSIZ);
     while (!names.isEmpty()) {
-        const QStringView name = takeItem(names);
-        const QStringView sizeText = takeItem(sizes).trimmed();
+        const QStringView name = takeListItem(names);
+        const QStringView sizeText = takeListItem(sizes).trimmed();
         if (FFILDCOUNT == kMaxFields)
             return false;
         CreateDescriptor(name.toString(),
@@ -106,7 +84,7 @@ bool TTextTable::BuildFieldsFromTable() {
         FFILSS += u';';
     QStringView names(FFILSS);
     while (!names.isEmpty()) {
-        const QString name = takeItem(names).toString();
+        const QString name = takeListItem(names).toString();
         const db::TField* source = FTable->FindField(name);
         if (source == nullptr)
             continue;
@@ -277,7 +255,7 @@ void TTextTable::GetFieldNamesTxt(QStringList& list) const {
     const QString text = trimControls(FFILSS);
     QStringView names(text);
     while (!names.isEmpty())
-        list.append(takeItem(names).toString());
+        list.append(takeListItem(names).toString());
 }
 
 } // namespace txt

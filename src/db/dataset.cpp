@@ -42,10 +42,7 @@ void TDataSet::SetActive(bool value) {
     if (value) {
         OpenCursor();
         SetState(TDataSetState::dsBrowse);
-        ClearBuffers();
-        InternalFirst();
-        GetNextRecord();
-        GetNextRecords();
+        FillFromFirst();
         FBOF = true;
         DataEvent(TDataEvent::deDataSetChange);
     } else {
@@ -261,22 +258,28 @@ bool TDataSet::IsEmpty() const {
     return !Active() || (FRecordCount == 0 && !editing(FState));
 }
 
-void TDataSet::First() {
-    CheckBrowseMode();
+void TDataSet::FillFromFirst() {
     ClearBuffers();
     InternalFirst();
-    GetNextRecord();
     GetNextRecords();
+}
+
+void TDataSet::FillFromLast() {
+    ClearBuffers();
+    InternalLast();
+    GetPriorRecords();
+}
+
+void TDataSet::First() {
+    CheckBrowseMode();
+    FillFromFirst();
     FBOF = true;
     DataEvent(TDataEvent::deDataSetChange);
 }
 
 void TDataSet::Last() {
     CheckBrowseMode();
-    ClearBuffers();
-    InternalLast();
-    GetPriorRecord();
-    GetPriorRecords();
+    FillFromLast();
     FEOF = true;
     DataEvent(TDataEvent::deDataSetChange);
 }
@@ -343,9 +346,7 @@ void TDataSet::SetState(TDataSetState value) {
 
 void TDataSet::Append() {
     CheckBrowseMode();
-    ClearBuffers();
-    InternalLast();
-    GetPriorRecords();
+    FillFromLast();
     if (FRecordCount == FBufferCount) {
         // The window is full: its first record drops out to make room after the last.
         std::rotate(FBuffers.begin(), FBuffers.begin() + 1, FBuffers.begin() + FRecordCount + 1);
@@ -444,20 +445,17 @@ void TDataSet::Cancel() {
     if (inserting && FRecordCount == 0) {
         // The window held only the new record: back to the last record after an append, to
         // the record the insert began on otherwise.
-        ClearBuffers();
         if (appending) {
-            InternalLast();
-            GetPriorRecord();
-            GetPriorRecords();
-        } else {
-            if (FInsertOrigin.empty())
-                InternalFirst();
-            else
-                InternalGotoBookmark(FInsertOrigin.data());
-            Resync(0);
+            FillFromLast();
+            DataEvent(TDataEvent::deDataSetChange);
             return;
         }
-        DataEvent(TDataEvent::deDataSetChange);
+        ClearBuffers();
+        if (FInsertOrigin.empty())
+            InternalFirst();
+        else
+            InternalGotoBookmark(FInsertOrigin.data());
+        Resync(0);
         return;
     }
     UpdateCursorPos();

@@ -188,6 +188,9 @@ private:
     void FreeBuffers();
     void ClearBuffers();
     void ActivateBuffers();
+    // An empty window filled from the first or the last record.
+    void FillFromFirst();
+    void FillFromLast();
     bool GetNextRecord();
     bool GetPriorRecord();
     int GetNextRecords();
