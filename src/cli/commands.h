@@ -18,5 +18,7 @@ struct Context {
 int runCells(const Context& context, const QStringList& arguments);
 int runTemplate(const Context& context, const QStringList& arguments);
 int runXlsToBin(const Context& context, const QStringList& arguments);
+int runBinToXls(const Context& context, const QStringList& arguments);
+int runShow(const Context& context, const QStringList& arguments);
 
 } // namespace cli

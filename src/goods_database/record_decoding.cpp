@@ -126,8 +126,8 @@ std::optional<QStringList> decodeDiscountRecord(RecordBytes record,
           << flagText(conditions & kByDayFlag);
     texts << dateTextFromSeconds(static_cast<std::uint32_t>(fields.unsignedField(4)), settings);
     texts << dateTextFromSeconds(static_cast<std::uint32_t>(fields.unsignedField(4)), settings);
-    texts << timeTextFromMinutes(static_cast<std::uint16_t>(fields.unsignedField(2)));
-    texts << timeTextFromMinutes(static_cast<std::uint16_t>(fields.unsignedField(2)));
+    texts << MinutesToTimeText(static_cast<std::uint16_t>(fields.unsignedField(2)));
+    texts << MinutesToTimeText(static_cast<std::uint16_t>(fields.unsignedField(2)));
     const auto days = fields.unsignedField(1);
     for (int day = 0; day < 7; ++day)
         texts << flagText(days & (1u << day));

@@ -7,11 +7,8 @@ namespace goods {
 WalkResult
 walkRecords(std::span<const std::uint8_t> file, std::string_view magic,
             const std::function<bool(std::uint8_t, std::span<const std::uint8_t>)>& visit) {
-    if (file.size() < magic.size()) {
-        // The start of the magic cut short is a damaged file; anything else is another file.
-        const bool magicStart = std::equal(file.begin(), file.end(), magic.begin());
-        return magicStart ? WalkResult::Damaged : WalkResult::WrongMagic;
-    }
+    if (file.size() < magic.size())
+        return WalkResult::Truncated;
     if (!std::equal(magic.begin(), magic.end(), file.begin()))
         return WalkResult::WrongMagic;
     const std::size_t size = file.size();
@@ -19,7 +16,7 @@ walkRecords(std::span<const std::uint8_t> file, std::string_view magic,
     bool first = true;
     for (std::size_t position = magic.size(); position < size; first = false) {
         if (position + 2 > size)
-            return WalkResult::Damaged;
+            return WalkResult::Truncated;
         // A length below 2 cannot hold the record's own type byte (and 0 would never move on).
         const std::size_t length = file[position];
         if (length < 2)
@@ -28,7 +25,7 @@ walkRecords(std::span<const std::uint8_t> file, std::string_view magic,
             break;
         const auto record = file.subspan(position, std::min(length, size - position));
         if (!visit(file[position + 1], record))
-            return WalkResult::Damaged;
+            return length > record.size() ? WalkResult::Truncated : WalkResult::Damaged;
         position += length;
     }
     return WalkResult::Complete;

@@ -13,14 +13,16 @@ namespace goods {
 enum class WalkResult {
     Complete,
     WrongMagic, // "Помилкова сигнатура файлу!"
-    Damaged,    // the file ends inside a record, a length byte below 2, or a record too short
+    Damaged,    // a length byte below 2, or a record too short for its type's fields
+    Truncated,  // the file ends inside the magic or inside a record
 };
 
 // Calls visit with each record's type byte and bytes (length byte included, cut at the end of
 // the file); visit returns false when the record is too short for its fields, which ends the walk
-// as damaged. Records of any type are passed on. As the register's reader does, a record that
-// starts within the last 8 bytes of the file is passed on only when it ends exactly at the end of
-// the file (so a short last group record is not lost); other trailing bytes are ignored.
+// as damaged, or as truncated when the file ended inside the record. Records of any type are passed
+// on. As the register's reader does, a record that starts within the last 8 bytes of the file is
+// passed on only when it ends exactly at the end of the file (so a short last group record is not
+// lost); other trailing bytes are ignored.
 WalkResult
 walkRecords(std::span<const std::uint8_t> file, std::string_view magic,
             const std::function<bool(std::uint8_t, std::span<const std::uint8_t>)>& visit);

@@ -23,7 +23,7 @@ QString dateTextFromSeconds(std::uint32_t seconds, const rtl::FormatSettings& se
     return rtl::dateToText(first + static_cast<double>(seconds / kSecondsPerDay), settings);
 }
 
-QString timeTextFromMinutes(std::uint16_t minutes) {
+QString MinutesToTimeText(std::uint16_t minutes) {
     return rtl::secondsToTimeText(static_cast<std::int64_t>(minutes) * 60);
 }
 

@@ -26,6 +26,6 @@ QString percentText(std::int64_t hundredths, const rtl::FormatSettings& settings
 // The date of a count of seconds from 01.01.2001 (whole days only), in the short date format.
 QString dateTextFromSeconds(std::uint32_t seconds, const rtl::FormatSettings& settings);
 // Minutes after midnight as "hh:mm:00".
-QString timeTextFromMinutes(std::uint16_t minutes);
+QString MinutesToTimeText(std::uint16_t minutes);
 
 } // namespace goods

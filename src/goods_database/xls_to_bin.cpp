@@ -1,18 +1,14 @@
 #include "goods_database/xls_to_bin.h"
 
 #include "goods_database/workbook_conversion.h"
+#include "rtl/file_io.h"
 
 #include <QFileInfo>
 
 namespace goods {
 
 QString binPathFor(const QString& workbookPath) {
-    const QFileInfo info(workbookPath);
-    const QString suffix = info.suffix();
-    const QString base = suffix.isEmpty()
-                             ? workbookPath
-                             : workbookPath.left(workbookPath.size() - suffix.size() - 1);
-    return base + QStringLiteral(".bin");
+    return rtl::changeFileExt(workbookPath, QStringLiteral(".bin"));
 }
 
 std::optional<bool> convertWorkbookFile(const QString& path, spreadsheet::Workbook& workbook,

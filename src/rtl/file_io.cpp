@@ -19,6 +19,12 @@
 #endif
 
 namespace rtl {
+
+QString changeFileExt(const QString& path, const QString& extension) {
+    const QString suffix = QFileInfo(path).suffix();
+    const QString base = suffix.isEmpty() ? path : path.left(path.size() - suffix.size() - 1);
+    return base + extension;
+}
 namespace {
 
 // QFile reports the platform's reason in English only; tell the common cases ourselves.

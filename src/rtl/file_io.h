@@ -12,6 +12,8 @@
 namespace rtl {
 
 QByteArray readWholeFile(const QString& path);
+// The path with its extension (".xls") replaced, or added when it has none.
+QString changeFileExt(const QString& path, const QString& extension);
 // At most the first maxBytes bytes of a file.
 QByteArray readFileHead(const QString& path, qint64 maxBytes);
 

@@ -55,11 +55,11 @@ TEST(RecordWalk, ShortLastRecordsTrailingBytesAndDamage) {
     const Walk zero = walk(join({kGroupRecord, Bytes{0, 1}, kGroupRecord}));
     EXPECT_EQ(zero.result, goods::WalkResult::Damaged);
     EXPECT_EQ(zero.types, std::vector<int>{1});
-    EXPECT_EQ(walk(Bytes{35}).result, goods::WalkResult::Damaged);
+    EXPECT_EQ(walk(Bytes{35}).result, goods::WalkResult::Truncated);
     const Bytes fileStart = {'R', 'X', '9'};
     EXPECT_EQ(goods::walkRecords(fileStart, goods::kGoodsDatabaseMagic,
                                  [](std::uint8_t, std::span<const std::uint8_t>) { return true; }),
-              goods::WalkResult::Damaged);
+              goods::WalkResult::Truncated);
     // A record whose fields need more bytes than it has ends the walk.
     const Walk shortRecord = walk(join({Bytes{1, 0}, kGroupRecord}));
     EXPECT_EQ(shortRecord.result, goods::WalkResult::Damaged);

@@ -29,9 +29,9 @@ TEST(TextForms, NumbersDatesAndTimes) {
     EXPECT_EQ(goods::dateTextFromSeconds(4294967296LL - 86400, comma), u"06.02.2137");
     EXPECT_EQ(goods::dateTextFromSeconds(0, point), u"1/1/2001");
 
-    EXPECT_EQ(goods::timeTextFromMinutes(510), u"08:30:00");
-    EXPECT_EQ(goods::timeTextFromMinutes(1439), u"23:59:00");
-    EXPECT_EQ(goods::timeTextFromMinutes(0), u"00:00:00");
+    EXPECT_EQ(goods::MinutesToTimeText(510), u"08:30:00");
+    EXPECT_EQ(goods::MinutesToTimeText(1439), u"23:59:00");
+    EXPECT_EQ(goods::MinutesToTimeText(0), u"00:00:00");
 }
 
 TEST(TableDefinitions, TheTemplateTitleRowsAreTheColumnTitles) {

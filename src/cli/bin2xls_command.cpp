@@ -1,0 +1,38 @@
+#include "cli/command_line_user.h"
+#include "cli/commands.h"
+#include "goods_database/goods_loader.h"
+#include "goods_database/tables_to_workbook.h"
+#include "rtl/file_io.h"
+#include "spreadsheet/workbook.h"
+#include "spreadsheet/workbook_template.h"
+
+namespace cli {
+
+namespace {
+
+void loadTemplate(spreadsheet::Workbook& workbook) {
+    workbook.ClearAll();
+    workbook.LoadFromStream(spreadsheet::TemplateStream(), QStringLiteral("шаблон"));
+}
+
+} // namespace
+
+// "Вiдкрити BIN", then "Зберегти XLS як...": the goods database fills the tables and a fresh
+// template, and the save rebuilds the workbook from another fresh template.
+int runBinToXls(const Context& context, const QStringList& arguments) {
+    const QString& path = arguments.at(0);
+    const QString output =
+        arguments.size() > 1 ? arguments.at(1) : rtl::changeFileExt(path, QStringLiteral(".xls"));
+    spreadsheet::Workbook workbook(context.settings);
+    goods::GoodsTables tables(context.settings);
+    CommandLineUser user;
+    loadTemplate(workbook);
+    if (!goods::LoadBin(path, tables, user, {}, &workbook))
+        return 1;
+    loadTemplate(workbook);
+    goods::TablesToWorkbook(tables, workbook);
+    workbook.SaveToFile(output);
+    return 0;
+}
+
+} // namespace cli

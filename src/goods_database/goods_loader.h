@@ -1,0 +1,33 @@
+#pragma once
+
+// Loading a goods database file into the goods tables ("Вiдкрити BIN", and the second half of
+// "Вiдкрити XLS").
+
+#include "goods_database/goods_tables.h"
+#include "goods_database/record_decoding.h"
+#include "rtl/user_interaction.h"
+#include "spreadsheet/workbook.h"
+
+#include <QString>
+#include <functional>
+
+namespace goods {
+
+inline const QString kWrongSignature = QStringLiteral("Помилкова сигнатура файлу!");
+
+// Empties the three tables (in storage order) and fills them with the file's records, one row
+// per record in file order. A wrong magic is shown to the user and gives false, the tables left
+// empty. On success EditModeOn runs (when given) and the tables are written into the workbook
+// (when given). A file that cannot be read or ends inside a record raises rtl::IoError, a
+// damaged one rtl::FileFormatError, both naming the file; rows read before stay. The tables'
+// controls are enabled again on every path.
+bool LoadBin(const QString& FileName, GoodsTables& tables, rtl::UserInteraction& user,
+             const std::function<void()>& EditModeOn = {},
+             spreadsheet::Workbook* workbook = nullptr);
+
+// One posted row from a whole record; false (nothing added) when the record is too short.
+bool ReadGoodsRecord(txt::TTextTable& TT, RecordBytes record);
+bool ReadGroupRecord(txt::TTextTable& TTGroup, RecordBytes record);
+bool ReadDiscountRecord(txt::TTextTable& TTDisk, RecordBytes record);
+
+} // namespace goods

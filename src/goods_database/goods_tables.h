@@ -1,0 +1,50 @@
+#pragma once
+
+// The goods tables as the window owns them (TT, TTGroup, TTDisk), declared once so that the
+// window, rx90conv and the tests create them alike: every field text, nothing taken from another
+// dataset, no filter, open from the start and empty.
+
+#include "TxtTable/text_table.h"
+#include "rtl/format_settings.h"
+
+#include <QStringList>
+#include <array>
+
+namespace goods {
+
+struct TableDefinition;
+
+// Declares a table's fields ("GROUP;TCOD;...;" and one type letter each) and opens it.
+void OpenDeclaredTable(txt::TTextTable& table, const char* fieldList, const char* fieldTypes);
+// The names of a field list, in order.
+QStringList FieldNames(const char* fieldList);
+
+struct GoodsTables {
+    explicit GoodsTables(const rtl::FormatSettings& settings);
+
+    txt::TTextTable TT;
+    txt::TTextTable TTGroup;
+    txt::TTextTable TTDisk;
+
+    // In the order of the workbook's sheets.
+    std::array<txt::TTextTable*, 3> inSheetOrder() { return {&TT, &TTGroup, &TTDisk}; }
+};
+
+// Stops the display updates of the goods tables for as long as it lives.
+class GoodsControlsOff {
+public:
+    explicit GoodsControlsOff(GoodsTables& tables);
+    ~GoodsControlsOff();
+    GoodsControlsOff(const GoodsControlsOff&) = delete;
+    GoodsControlsOff& operator=(const GoodsControlsOff&) = delete;
+
+private:
+    GoodsTables& tables_;
+};
+
+// Appends one row and posts it: each text goes to the field of that name (empty texts leave the
+// field empty). A refused post cancels the row before the error goes on.
+void AppendPostedRow(txt::TTextTable& table, const QStringList& fieldNames,
+                     const QStringList& texts);
+
+} // namespace goods

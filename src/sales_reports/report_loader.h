@@ -1,0 +1,31 @@
+#pragma once
+
+// Loading a sales report file into the report tables (the "BIN" button of "Протоколи").
+
+#include "goods_database/record_decoding.h"
+#include "rtl/user_interaction.h"
+#include "sales_reports/report_tables.h"
+
+#include <QString>
+
+namespace reports {
+
+inline const QString kReportFilter = QStringLiteral("bin files|*.bin");
+
+// Both tables are emptied and put in storage order; period records become TTPeriod rows and shift
+// records TTSmen rows, in file order, numbered together from 1 (NPP). A wrong signature is shown
+// to the user and gives false. The file is read only. A file that cannot be read or ends inside a
+// record raises rtl::IoError, a damaged one rtl::FileFormatError; rows read before stay. Both
+// tables end on their first row with their controls enabled, on every path.
+bool LoadSalesReport(const QString& fileName, ReportTables& tables, rtl::UserInteraction& user);
+
+// The button's whole work: the user picks the file; false when the user cancelled (nothing
+// changes) or the signature was wrong.
+bool OpenSalesReport(ReportTables& tables, rtl::UserInteraction& user);
+
+// One posted row from a whole record, numbered with the next report number; false (nothing
+// added) when the record is too short.
+bool ReadPeriodRecord(txt::TTextTable& TTPeriod, goods::RecordBytes record, int& reportCounter);
+bool ReadShiftRecord(txt::TTextTable& TTSmen, goods::RecordBytes record, int& reportCounter);
+
+} // namespace reports
