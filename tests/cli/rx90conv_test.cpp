@@ -93,6 +93,100 @@ TEST(Rx90conv, Xls2binWritesTheDatabaseOrNamesTheRejectedCell) {
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("two.bin"))));
 }
 
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Magic, a goods record (group 2, code 5, party 1, no barcode, tax А, piece goods, kind Товар,
+// 1 in stock, price 12.50, discount 0, no UKTZED, name: Сир, "Тв") and a group record (group 2,
+// both print flags, name Гр).
+const QByteArray kGoodsRecordBytes = QByteArray::fromHex("2b0000"
+                                                         "01"
+                                                         "0100500000000000"
+                                                         "000000000000"
+                                                         "00"
+                                                         "e8030000"
+                                                         "e2040000"
+                                                         "00"
+                                                         "0000000000"
+                                                         "d1e8f02c2022d2e22200");
+const QByteArray kGroupRecordBytes = QByteArray::fromHex("070101c0c3f000");
+
+QByteArray goodsDatabase(int goodsRecords = 1) {
+    QByteArray bytes("RX90BASE");
+    for (int i = 0; i < goodsRecords; ++i)
+        bytes += kGoodsRecordBytes;
+    return bytes + kGroupRecordBytes;
+}
+
+TEST(Rx90conv, ShowPrintsTheTablesOfAGoodsDatabaseOrASalesReport) {
+    QTemporaryDir dir;
+    const QString goods = dir.filePath(QStringLiteral("goods.bin"));
+    writeFile(goods, goodsDatabase());
+    const ProcessResult shown = rx90conv({QStringLiteral("show"), goods});
+    ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
+    EXPECT_EQ(shown.out,
+              u"[TT]\n"
+              u"GROUP,TCOD,PARTNOM,NNOM,TAX,VES,CONTR,ZAPRET,ATTRIBUTES,BALANCE,PRICE,DISCOUNT,"
+              u"UKTZED,NAME\n"
+              u"2,5,1,0,А,Штучний,0,0,Товар,\"1,000\",\"12,50\",0,0,\"Сир, \"\"Тв\"\"\"\n"
+              u"[TTGroup]\nGROUP,PRNUKTZED,PRNNNOM,NAME\n2,1,1,Гр\n"
+              u"[TTDisk]\nGROUP,DISKONT,MINNOM,MAXNOM,TYPDATE,TYPTIME,TYPDAY,DATESTART,DATEEND,"
+              u"TIMESTART,TIMEEND,DAY1,DAY2,DAY3,DAY4,DAY5,DAY6,DAY7\n");
+
+    const QString report = dir.filePath(QStringLiteral("report.bin"));
+    // Sold 1, returned 0, sum of sales 11.99, of returns 0, then the goods item block.
+    QByteArray period = QByteArray::fromHex("0005"
+                                            "e80300000000"
+                                            "000000000000"
+                                            "d62e00000000"
+                                            "000000000000");
+    period += kGoodsRecordBytes.mid(3);
+    period[0] = static_cast<char>(period.size());
+    writeFile(report, "RX90GDPR" + period);
+    const ProcessResult periodShown =
+        rx90conv({QStringLiteral("show"), report}, QStringLiteral("en_US.UTF-8"));
+    ASSERT_EQ(periodShown.exitCode, 0) << periodShown.err.toStdString();
+    EXPECT_TRUE(periodShown.out.startsWith(u"[TTPeriod]\nNPP,TAG,GROUP,"));
+    EXPECT_TRUE(periodShown.out.contains(
+        u"\n1,5,2,5,1,0,А,Штучний,0,0,Товар,1.000,12.50,0,0,\"Сир, \"\"Тв\"\"\",1,0,11.99,0\n"
+        u"[TTSmen]\nNPP,"));
+
+    const QString other = dir.filePath(QStringLiteral("other.bin"));
+    writeFile(other, "RX90XXXX");
+    const ProcessResult wrong = rx90conv({QStringLiteral("show"), other});
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_EQ(wrong.err, u"Помилкова сигнатура файлу!\n");
+    EXPECT_TRUE(wrong.out.isEmpty());
+}
+
+TEST(Rx90conv, Bin2xlsSavesTheTablesAsAWorkbookButNeverCutsThem) {
+    QTemporaryDir dir;
+    const QString goods = dir.filePath(QStringLiteral("goods.bin"));
+    writeFile(goods, goodsDatabase());
+    const ProcessResult saved = rx90conv({QStringLiteral("bin2xls"), goods});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    const ProcessResult cells =
+        rx90conv({QStringLiteral("cells"), dir.filePath(QStringLiteral("goods.xls"))});
+    EXPECT_TRUE(cells.out.contains(
+        u"\n2,5,1,0,А,Штучний,0,0,Товар,\"1,000\",\"12,50\",0,0,\"Сир, \"\"Тв\"\"\"\n[Группи]\n"));
+
+    // 65,536 goods and the title row do not fit an .xls sheet: nothing is written.
+    const QString big = dir.filePath(QStringLiteral("big.bin"));
+    writeFile(big, goodsDatabase(65536));
+    const QString output = dir.filePath(QStringLiteral("big.xls"));
+    const ProcessResult refused = rx90conv({QStringLiteral("bin2xls"), big, output});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(u"Товари")) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(u"65537")) << refused.err.toStdString();
+    EXPECT_FALSE(QFile::exists(output));
+    const ProcessResult shown = rx90conv({QStringLiteral("show"), big});
+    EXPECT_EQ(shown.exitCode, 0);
+    EXPECT_EQ(shown.out.count(u'\n'), 6 + 65536 + 1);
+}
+
 TEST(Rx90conv, FailuresAndWrongCalls) {
     const ProcessResult missing =
         rx90conv({QStringLiteral("cells"), QStringLiteral("/no/such.xls")});

@@ -1,0 +1,153 @@
+// Sales report files into the period and shift tables.
+
+#include "goods_database/sample_records.h"
+#include "goods_database/scripted_user.h"
+#include "rtl/errors.h"
+#include "sales_reports/report_decoding.h"
+#include "sales_reports/report_loader.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace test_support;
+
+const rtl::FormatSettings comma = rtl::FormatSettings::make(u',', QStringLiteral("dd.MM.yyyy"));
+const rtl::FormatSettings point = rtl::FormatSettings::make(u'.', QStringLiteral("MM/dd/yyyy"));
+
+// The goods item block of the sample goods record: GROUP 5 ... NAME " Хліб".
+const Bytes kBlock(kGoodsRecord.begin() + 3, kGoodsRecord.end());
+const char* const kBlockTexts = "5|123|7|4820000123456|Б|Ваговий|0|1|Послуга|12,500|-0,01|3|"
+                                "8517120000| Хліб";
+
+Bytes record(std::uint8_t type, std::initializer_list<std::uint64_t> counters) {
+    Bytes out{0, type};
+    for (std::uint64_t counter : counters)
+        for (int byte = 0; byte < 6; ++byte)
+            out.push_back(static_cast<std::uint8_t>(counter >> (8 * byte)));
+    out.insert(out.end(), kBlock.begin(), kBlock.end());
+    out[0] = static_cast<std::uint8_t>(out.size());
+    return out;
+}
+
+Bytes file(const char* signature, std::initializer_list<Bytes> records) {
+    Bytes out(signature, signature + 8);
+    for (const Bytes& part : records)
+        out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+QStringList rows(txt::TTextTable& table) {
+    QStringList texts;
+    for (table.First(); !table.Eof(); table.Next()) {
+        QStringList fields;
+        for (int i = 0; i < table.Fields().Count(); ++i)
+            fields << table.Fields()[i].AsString();
+        texts << fields.join(u'|');
+    }
+    return texts;
+}
+
+class ReportLoader : public ::testing::Test {
+protected:
+    QString write(const Bytes& bytes) {
+        const QString path = folder.filePath(QStringLiteral("report%1.bin").arg(++files));
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+        return path;
+    }
+
+    QTemporaryDir folder;
+    int files = 0;
+    ScriptedUser user;
+};
+
+TEST(ReportCounters, ThousandthsAsPlainDecimalText) {
+    struct Case {
+        std::uint64_t thousandths;
+        const char* comma;
+        const char* point;
+    };
+    const Case cases[] = {
+        {1000, "1", "1"},
+        {1500, "1,5", "1.5"},
+        {1, "0,001", "0.001"},
+        {0, "0", "0"},
+        {281474976710655, "281474976710,655", "281474976710.655"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(reports::counterText(c.thousandths, comma), QString::fromUtf8(c.comma));
+        EXPECT_EQ(reports::counterText(c.thousandths, point), QString::fromUtf8(c.point));
+    }
+}
+
+TEST_F(ReportLoader, PeriodAndShiftRecordsShareTheirNumbering) {
+    const Bytes skipped = {6, 7, 1, 2, 3, 4};
+    const QString path = write(file("RX90GDPR", {record(5, {1000, 0, 12500, 0}), skipped,
+                                                 record(5, {1500, 1, 0, 281474976710655}),
+                                                 record(3, {1, 2, 3, 4, 5, 6, 7, 8})}));
+    reports::ReportTables tables(comma);
+    ASSERT_TRUE(reports::LoadSalesReport(path, tables, user));
+    const QString block = QString::fromUtf8(kBlockTexts);
+    EXPECT_EQ(rows(tables.TTPeriod),
+              (QStringList{"1|5|" + block + "|1|0|12,5|0",
+                           "2|5|" + block + "|1,5|0,001|0|281474976710,655"}));
+    EXPECT_EQ(rows(tables.TTSmen),
+              QStringList{"3|3|" + block + "|0,001|0,002|0,003|0,004|0,005|0,006|0,007|0,008"});
+    for (txt::TTextTable* table : tables.both()) {
+        table->First();
+        EXPECT_EQ(table->RecNo(), 1);
+        EXPECT_FALSE(table->ControlsDisabled());
+    }
+
+    // A second file replaces both tables and numbers from 1 again; the signature does not tie
+    // the records to a table.
+    ASSERT_TRUE(reports::LoadSalesReport(write(file("RX90GDCR", {record(5, {2000, 0, 0, 0})})),
+                                         tables, user));
+    EXPECT_EQ(rows(tables.TTPeriod), QStringList{"1|5|" + block + "|2|0|0|0"});
+    EXPECT_EQ(tables.TTSmen.RecordCount(), 0);
+    EXPECT_TRUE(user.messages.isEmpty());
+}
+
+TEST_F(ReportLoader, ReadsAReadOnlyFile) {
+    const QString path = write(file("RX90GDCR", {record(3, {0, 0, 0, 0, 0, 0, 0, 0})}));
+    QFile::setPermissions(path, QFileDevice::ReadOwner);
+    reports::ReportTables tables(point);
+    ASSERT_TRUE(reports::LoadSalesReport(path, tables, user));
+    EXPECT_EQ(tables.TTSmen.FieldByName(u"balance").AsString(), QStringLiteral("12.500"));
+}
+
+TEST_F(ReportLoader, AWrongSignatureOrDamageEmptiesOrKeepsWhatWasRead) {
+    reports::ReportTables tables(comma);
+    ASSERT_TRUE(
+        reports::LoadSalesReport(write(file("RX90GDPR", {record(5, {1, 1, 1, 1})})), tables, user));
+    EXPECT_FALSE(
+        reports::LoadSalesReport(write(file("RX90BASE", {record(5, {1, 1, 1, 1})})), tables, user));
+    EXPECT_EQ(user.messages, QStringList{"Помилкова сигнатура файлу!"});
+    EXPECT_EQ(tables.TTPeriod.RecordCount(), 0);
+
+    Bytes cut = record(3, {1, 2, 3, 4, 5, 6, 7, 8});
+    cut.resize(40);
+    const QString truncated = write(file("RX90GDPR", {record(5, {1, 1, 1, 1}), cut}));
+    EXPECT_THROW(reports::LoadSalesReport(truncated, tables, user), rtl::IoError);
+    EXPECT_EQ(tables.TTPeriod.RecordCount(), 1);
+    const QString zeroLength =
+        write(file("RX90GDPR", {record(5, {1, 1, 1, 1}), Bytes{0, 5, 0, 0, 0, 0, 0, 0, 0, 0}}));
+    EXPECT_THROW(reports::LoadSalesReport(zeroLength, tables, user), rtl::FileFormatError);
+    EXPECT_EQ(tables.TTPeriod.RecordCount(), 1);
+    EXPECT_FALSE(tables.TTPeriod.ControlsDisabled());
+}
+
+TEST_F(ReportLoader, ACancelledDialogChangesNothing) {
+    reports::ReportTables tables(comma);
+    ASSERT_TRUE(
+        reports::LoadSalesReport(write(file("RX90GDPR", {record(5, {1, 1, 1, 1})})), tables, user));
+    EXPECT_FALSE(reports::OpenSalesReport(tables, user));
+    EXPECT_EQ(user.filters, QStringList{"bin files|*.bin"});
+    EXPECT_EQ(tables.TTPeriod.RecordCount(), 1);
+}
+
+} // namespace
