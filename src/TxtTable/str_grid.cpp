@@ -18,6 +18,10 @@ std::string toBytes(const QString& text) {
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
+[[noreturn]] void listIndexError(qint64 index) {
+    throw rtl::Error(QStringLiteral("Індекс списку поза межами (%1)").arg(index));
+}
+
 QString toText(std::string_view bytes) {
     return rtl::fromCp1251(std::span<const char>(bytes.data(), bytes.size()));
 }
@@ -26,14 +30,13 @@ QString toText(std::string_view bytes) {
 
 std::size_t TStrGrid::checked(std::size_t index) const {
     if (index >= FItems.size())
-        throw rtl::Error(
-            QStringLiteral("Індекс списку поза межами (%1)").arg(static_cast<std::int64_t>(index)));
+        listIndexError(static_cast<qint64>(index));
     return index;
 }
 
 std::size_t TStrGrid::checked(int index) const {
     if (index < 0)
-        throw rtl::Error(QStringLiteral("Індекс списку поза межами (%1)").arg(index));
+        listIndexError(index);
     return checked(static_cast<std::size_t>(index));
 }
 
@@ -72,6 +75,8 @@ const QStringList& TStrGrid::rows(int row) {
 }
 
 void TStrGrid::SetRows(int row, const QStringList& value) {
+    if (value.size() < FCol)
+        listIndexError(value.size());
     for (int col = 0; col < FCol; ++col)
         SetCells(col, row, value.at(col));
 }
@@ -84,6 +89,8 @@ const QStringList& TStrGrid::Cols(int col) {
 }
 
 void TStrGrid::SetCols(int col, const QStringList& value) {
+    if (value.size() < FRow)
+        listIndexError(value.size());
     for (int row = 0; row < FRow; ++row)
         SetCells(col, row, value.at(row));
 }
@@ -91,7 +98,7 @@ void TStrGrid::SetCols(int col, const QStringList& value) {
 void TStrGrid::InsertRow(int index, const QString& text, TObject object) {
     const std::size_t at = itemIndex(0, index);
     if (index < 0 || at > FItems.size())
-        throw rtl::Error(QStringLiteral("Індекс списку поза межами (%1)").arg(index));
+        listIndexError(index);
     if (at == FItems.size() && FCol > 0) {
         // Appending keeps the object index valid.
         appendItem(toBytes(text), object);

@@ -64,7 +64,9 @@ public:
 
     // --- Public properties and operations ---
     TStrGrid& Data() { return FData; }
-    void SetData(const TStrGrid& value) { FData = value; }
+    // Replaces the records (an open table keeps its fields: the grid must have as many columns);
+    // the order returns to storage order.
+    void SetData(const TStrGrid& value);
     int recno() { return RecNo(); }
     rtl::Currency SumArray(int index) const { return fsumarr.at(static_cast<std::size_t>(index)); }
     void SetSumArray(int index, rtl::Currency value) {
@@ -163,6 +165,8 @@ private:
     std::string CurrentFieldZeroText() const;
     // Makes the first position whose field 0 holds the text current; false when none does.
     bool RepositionOnFirstField(std::string_view text);
+    // Before the order changes: an edit ends and the cursor stands on the current record.
+    void PrepareReorder();
     // The order changed under the cursor: the buffers are refetched so that they show (and an
     // edit posts into) the record now at the cursor's position.
     void ShowReorderedRecords();

@@ -78,7 +78,7 @@ db::TGetResult TTextTable::GetRecord(db::TRecordBuffer Buffer, db::TGetMode GetM
     }
 
     const int row = farr[static_cast<std::size_t>(FCurRec)].Indx;
-    for (int col = 0; col < FData.ColCount(); ++col) {
+    for (int col = 0; col < static_cast<int>(FFldOffs.size()); ++col) {
         const std::string_view text = FData.CellBytes(col, row);
         // A cell that came in by other means than posting is shown as far as its field holds.
         const std::size_t length = std::min(
@@ -203,7 +203,7 @@ void TTextTable::InternalPost() {
         OnCalcFields(*this);
     const db::TRecordBuffer active = ActiveBuffer();
     const bool inserting = State() == db::TDataSetState::dsInsert;
-    const int columns = FData.ColCount();
+    const int columns = static_cast<int>(FFldOffs.size());
     const int rowCount = FData.RowCount();
     if (inserting && rowCount >= kMaxTableRecords)
         RefusePost(QStringLiteral("таблиця вміщує щонайбільше %1 записів").arg(kMaxTableRecords));
@@ -211,10 +211,20 @@ void TTextTable::InternalPost() {
         DatabaseError(
             QStringLiteral("No Records: у таблиці %1 немає поточного запису").arg(Name()));
 
-    // The cells as they will be stored: empty ones take their type's default.
+    // The cells as they will be stored: empty ones take their type's default. A cell longer than
+    // its field (put there by other means than posting) reached the buffer cut; unless the field
+    // was changed it keeps its whole text.
     std::vector<std::string_view> texts(static_cast<std::size_t>(columns));
+    const int editedRow = inserting ? -1 : farr[static_cast<std::size_t>(FCurRec)].Indx;
     for (int col = 0; col < columns; ++col) {
         std::string_view text = BufferText(active, col);
+        if (editedRow >= 0) {
+            const std::string_view stored = FData.CellBytes(col, editedRow);
+            if (stored.size() > text.size() && stored.substr(0, text.size()) == text &&
+                text.size() ==
+                    static_cast<std::size_t>(FFldWidths[static_cast<std::size_t>(col)] - 1))
+                text = stored;
+        }
         if (text.empty() && !FFilIfEmpty) {
             switch (FFILDS.at(static_cast<std::size_t>(col))->DataType()) {
             case db::TFieldType::ftDateTime:

@@ -251,9 +251,15 @@ void TTextTable::MoveEntry(int from, int to) {
 
 // --- Setting the index and sorting ---
 
+void TTextTable::PrepareReorder() {
+    if (!Active())
+        return;
+    CheckBrowseMode();
+    UpdateCursorPos();
+}
+
 void TTextTable::SetIndexFieldNames(const QString& value) {
-    if (Active())
-        CheckBrowseMode();
+    PrepareReorder();
     findexname = value;
     FSortIndx = -1;
     InvalidateOrder();
@@ -280,8 +286,7 @@ void TTextTable::SetIndexFieldNames(const QString& value) {
 void TTextTable::sort(int SortIdx) {
     if (SortIdx < 0 || SortIdx >= FFILDCOUNT)
         DatabaseError(QStringLiteral("У таблиці %1 немає поля номер %2").arg(Name()).arg(SortIdx));
-    if (Active())
-        CheckBrowseMode();
+    PrepareReorder();
     FSortIndx = SortIdx;
     InvalidateOrder();
     const int rowCount = FData.RowCount();
@@ -460,8 +465,7 @@ void TTextTable::ApplyPermutation(const std::vector<int>& permutation) {
 }
 
 void TTextTable::revers() {
-    if (Active())
-        CheckBrowseMode();
+    PrepareReorder();
     const std::string current = CurrentFieldZeroText();
     const int rowCount = FData.RowCount();
     if (rowCount > 1)
@@ -663,6 +667,7 @@ QString TTextTable::IndexValue() {
 }
 
 void TTextTable::SetIndexValue(const QString& value) {
+    PrepareReorder();
     QStringList lines = value.split(u'\n');
     for (QString& line : lines)
         line.remove(u'\r');

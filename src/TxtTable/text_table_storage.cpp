@@ -251,6 +251,30 @@ void TTextTable::ClearTable() {
     InvalidateOrder();
 }
 
+void TTextTable::SetData(const TStrGrid& value) {
+    if (value.RowCount() > kMaxTableRecords)
+        DatabaseError(QStringLiteral("Таблиця %1 вміщує щонайбільше %2 записів, а дані мають %3")
+                          .arg(Name())
+                          .arg(kMaxTableRecords)
+                          .arg(value.RowCount()));
+    if (Active() && value.ColCount() != FFldNames.size())
+        DatabaseError(QStringLiteral("Таблиця %1 має %2 полів, а дані мають %3 стовпців")
+                          .arg(Name())
+                          .arg(FFldNames.size())
+                          .arg(value.ColCount()));
+    if (Active())
+        CheckBrowseMode();
+    FData = value;
+    for (int position = 0; position <= FData.RowCount(); ++position) {
+        farr[static_cast<std::size_t>(position)].Indx = position;
+        farr[static_cast<std::size_t>(position)].Col = -1;
+    }
+    InvalidateOrder();
+    FCurRec = -1;
+    if (Active())
+        First();
+}
+
 void TTextTable::GetFieldNamesTxt(QStringList& list) const {
     const QString text = trimControls(FFILSS);
     QStringView names(text);

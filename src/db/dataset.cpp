@@ -49,6 +49,7 @@ void TDataSet::SetActive(bool value) {
         // Pending edits are dropped with the records.
         SetState(TDataSetState::dsInactive);
         CloseCursor();
+        ApplyPendingBufferCount();
     }
 }
 
@@ -96,9 +97,12 @@ void TDataSet::UpdateBufferCount() {
         return;
     }
     if (editing(FState)) {
-        // The record being edited stays where it is; the window only grows until the edit ends.
-        if (wanted < FBufferCount)
+        // The record being edited keeps its buffer: the window may grow now, it shrinks when the
+        // edit ends.
+        if (wanted < FBufferCount) {
+            FBufferCountPending = true;
             return;
+        }
         const std::size_t oldSize = FBuffers.size();
         FBuffers.resize(static_cast<std::size_t>(wanted) + 1);
         for (std::size_t i = oldSize; i < FBuffers.size(); ++i)
@@ -107,21 +111,29 @@ void TDataSet::UpdateBufferCount() {
         return;
     }
     UpdateCursorPos();
+    // The active record's buffer goes first, out of reach of the shrinking, and the window is
+    // refetched from it.
+    if (FRecordCount > 0) {
+        std::swap(FBuffers[0], FBuffers[static_cast<std::size_t>(FActiveRecord)]);
+        FActiveRecord = 0;
+        FCurrentRecord = 0;
+    }
     for (std::size_t i = static_cast<std::size_t>(wanted) + 1; i < FBuffers.size(); ++i)
         FreeRecordBuffer(FBuffers[i]);
     const std::size_t oldSize = FBuffers.size();
     FBuffers.resize(static_cast<std::size_t>(wanted) + 1);
     for (std::size_t i = oldSize; i < FBuffers.size(); ++i)
         FBuffers[i] = AllocRecordBuffer();
-    // The active record's buffer comes first, so that Resync refetches around it.
-    if (FRecordCount > 0 && FCurrentRecord >= 0) {
-        std::swap(FBuffers[0], FBuffers[static_cast<std::size_t>(FActiveRecord)]);
-        FActiveRecord = 0;
-    }
     FBufferCount = wanted;
     FRecordCount = std::min(FRecordCount, FBufferCount);
-    FActiveRecord = std::min(FActiveRecord, std::max(FRecordCount - 1, 0));
     Resync(0);
+}
+
+void TDataSet::ApplyPendingBufferCount() {
+    if (FBufferCountPending) {
+        FBufferCountPending = false;
+        UpdateBufferCount();
+    }
 }
 
 // --- The window of record buffers ---
@@ -381,6 +393,10 @@ void TDataSet::Insert() {
     }
     TRecordBuffer buffer = BufferAt(FActiveRecord);
     InternalInitRecord(buffer);
+    // Until it is posted the new record stands where the insert began.
+    TBookmark origin = FInsertOrigin;
+    origin.resize(static_cast<std::size_t>(std::max(FBookmarkSize, 0)));
+    SetBookmarkData(buffer, origin.data());
     SetBookmarkFlag(buffer, TBookmarkFlag::bfInserted);
     CursorPosChanged();
     FBOF = false;
@@ -419,6 +435,7 @@ void TDataSet::Post() {
     InternalPost();
     SetState(TDataSetState::dsBrowse);
     Resync(0);
+    ApplyPendingBufferCount();
 }
 
 void TDataSet::RemoveInsertedBuffer() {
@@ -442,24 +459,21 @@ void TDataSet::Cancel() {
         UpdateCursorPos();
     }
     SetState(TDataSetState::dsBrowse);
-    if (inserting && FRecordCount == 0) {
-        // The window held only the new record: back to the last record after an append, to
-        // the record the insert began on otherwise.
-        if (appending) {
-            FillFromLast();
-            DataEvent(TDataEvent::deDataSetChange);
-            return;
-        }
-        ClearBuffers();
+    if (inserting && !appending) {
+        // Back to the record the insert began on, wherever the window put it.
         if (FInsertOrigin.empty())
             InternalFirst();
         else
             InternalGotoBookmark(FInsertOrigin.data());
         Resync(0);
-        return;
+    } else if (inserting && FRecordCount == 0) {
+        FillFromLast();
+        DataEvent(TDataEvent::deDataSetChange);
+    } else {
+        UpdateCursorPos();
+        Resync(0);
     }
-    UpdateCursorPos();
-    Resync(0);
+    ApplyPendingBufferCount();
 }
 
 void TDataSet::Delete() {
@@ -478,6 +492,7 @@ void TDataSet::Delete() {
     InternalDelete();
     SetState(TDataSetState::dsBrowse);
     Resync(0);
+    ApplyPendingBufferCount();
 }
 
 void TDataSet::AppendRecord(std::span<const QString> values) {

@@ -204,6 +204,8 @@ private:
     void RemoveInsertedBuffer();
     void NotifyDataSources(TDataEvent event, const TField* field, int info);
     void UpdateBufferCount();
+    // A shrink asked for during an edit, done when the edit ends.
+    void ApplyPendingBufferCount();
     void SetModified(bool value) { FModified = value; }
     void AttachDataSource(TDataSource* source);
     void DetachDataSource(TDataSource* source);
@@ -217,6 +219,7 @@ private:
 
     std::vector<std::unique_ptr<char[]>> FBuffers;
     int FBufferCount = 1;
+    bool FBufferCountPending = false;
     int FRecordCount = 0;    // buffers in use
     int FActiveRecord = 0;   // the current record's buffer
     int FCurrentRecord = -1; // the buffer the descendant's cursor stands on; -1 unknown

@@ -136,6 +136,8 @@ TEST(StrGrid, RowsAndColsShareOneScratchList) {
     grid.SetCols(0, {"x", "y"});
     grid.SetRows(1, {"p", "q"});
     EXPECT_EQ(allCells(grid), (QStringList{"x", "b", "p", "q"}));
+    EXPECT_THROW(grid.SetRows(0, {"too few"}), rtl::Error);
+    EXPECT_THROW(grid.SetCols(0, {"too few"}), rtl::Error);
 }
 
 // A read-only dataset of the numbers 1..count in one field, for filling grids from.

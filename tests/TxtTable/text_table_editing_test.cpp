@@ -230,3 +230,24 @@ TEST(TextTableKeepSorted, ATableNeverIndexedKeepsFieldZeroInOrder) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TextTableEditing, ACellLongerThanItsFieldKeepsItsTextWhenAnotherFieldIsEdited) {
+    auto table = test::openTable(QStringLiteral("NAME;PRICE;"), QString(), QStringLiteral("5;"));
+    table->SetIndexFieldNames(QString());
+    test::appendRow(*table, {"Сир", "1"});
+    table->Data().SetCells(0, 0, QStringLiteral("Сир твердий"));
+    table->First();
+    EXPECT_EQ(test::current(*table), QStringLiteral("Сир "));
+    table->Edit();
+    table->Fields()[1].SetAsString(QStringLiteral("2"));
+    table->Post();
+    EXPECT_EQ(table->Data().rows(0), (QStringList{"Сир твердий", "2"}));
+    table->Edit();
+    table->Fields()[0].SetAsString(QStringLiteral("Сир"));
+    table->Post();
+    EXPECT_EQ(table->Data().Cells(0, 0), QStringLiteral("Сир"));
+}
+
+} // namespace

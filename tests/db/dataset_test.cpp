@@ -171,3 +171,84 @@ TEST(DataSetForGrids, AppendRecordAppendsAssignsAndPosts) {
 }
 
 } // namespace
+
+namespace {
+
+// Rows v0..v9 in storage order, shown through a control that wants the given buffers.
+struct Shown {
+    explicit Shown(int buffers)
+        : table(closedTable()) {
+        table->Open();
+        table->SetIndexFieldNames(QString());
+        for (int i = 0; i < 10; ++i)
+            appendRow(*table, {QStringLiteral("v%1").arg(i), "1"});
+        source.SetDataSet(table.get());
+        link.SetDataSource(&source);
+        link.SetBufferCount(buffers);
+    }
+    std::unique_ptr<txt::TTextTable> table;
+    db::TDataSource source;
+    RecordingLink link;
+};
+
+TEST(DataSetBuffers, TheCurrentRecordSurvivesEveryWindowChange) {
+    enum class Action { Shrink, InsertCancel, InsertNext, AppendCancel, DeleteInsert };
+    for (const int buffers : {1, 3, 7}) {
+        for (const int start : {0, buffers / 2, buffers - 1}) {
+            for (const Action action : {Action::Shrink, Action::InsertCancel, Action::InsertNext,
+                                        Action::AppendCancel, Action::DeleteInsert}) {
+                Shown shown(buffers);
+                txt::TTextTable& table = *shown.table;
+                table.First();
+                table.MoveBy(start);
+                QString expected = QStringLiteral("v%1").arg(start);
+                switch (action) {
+                case Action::Shrink:
+                    shown.link.SetBufferCount(1);
+                    break;
+                case Action::InsertCancel:
+                    table.Insert();
+                    table.Cancel();
+                    break;
+                case Action::InsertNext:
+                    table.Insert();
+                    table.Next();
+                    expected = QStringLiteral("v%1").arg(start + 1);
+                    break;
+                case Action::AppendCancel:
+                    table.Append();
+                    table.Cancel();
+                    expected = QStringLiteral("v9");
+                    break;
+                case Action::DeleteInsert:
+                    table.Insert();
+                    table.Delete();
+                    break;
+                }
+                EXPECT_EQ(current(table), expected) << buffers << " buffers, from " << start
+                                                    << ", action " << static_cast<int>(action);
+                EXPECT_EQ(table.RecNo(), expected.mid(1).toInt() + 1);
+                EXPECT_EQ(table.RecordCount(), 10);
+            }
+        }
+    }
+}
+
+TEST(DataSetBuffers, ReorderingKeepsTheCursorsPositionAndPostsAPendingRecordOnce) {
+    Shown shown(30);
+    txt::TTextTable& table = *shown.table;
+    table.First();
+    table.MoveBy(2);
+    table.SetIndexFieldNames(QStringLiteral("NAME"));
+    table.SetIndexFieldNames(QString());
+    EXPECT_EQ(current(table), QStringLiteral("v2"));
+
+    table.Append();
+    table.Fields()[0].SetAsString(QStringLiteral("new"));
+    table.SetIndexValue(table.IndexValue());
+    EXPECT_EQ(table.RecordCount(), 11);
+    EXPECT_EQ(table.State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(table.Data().Cols(0).count(QStringLiteral("new")), 1);
+}
+
+} // namespace
