@@ -8,6 +8,8 @@
 #include <QFile>
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <limits>
 
 namespace txt {
 
@@ -42,20 +44,70 @@ std::size_t TStrGrid::checked(int index) const {
 
 void TStrGrid::Clear() {
     FItems.clear();
-    FObjects.clear();
+    FText.clear();
+    FUnusedText = 0;
     FObjectRows.clear();
     FObjectRowsValid = true;
 }
 
-void TStrGrid::appendItem(std::string text, TObject object) {
-    FItems.push_back(std::move(text));
-    FObjects.push_back(object);
+void TStrGrid::Reserve(int rows, std::size_t textBytes) {
+    if (rows > 0 && FCol > 0)
+        FItems.reserve(FItems.size() +
+                       static_cast<std::size_t>(rows) * static_cast<std::size_t>(FCol));
+    FText.reserve(FText.size() + textBytes);
+}
+
+TStrGrid::Item TStrGrid::storeText(std::string_view text, TObject object) {
+    if (text.empty())
+        return Item{0, 0, object};
+    if (FText.size() + text.size() > std::numeric_limits<std::uint32_t>::max())
+        throw rtl::Error(QStringLiteral("Таблиця не вміщує стільки тексту"));
+    Item item{static_cast<std::uint32_t>(FText.size()), static_cast<std::uint32_t>(text.size()),
+              object};
+    FText.append(text);
+    return item;
+}
+
+void TStrGrid::appendItem(std::string_view text, TObject object) {
+    FItems.push_back(storeText(text, object));
     if (object != 0 && FObjectRowsValid && FCol > 0)
         FObjectRows.try_emplace(object, static_cast<int>((FItems.size() - 1) / FCol));
 }
 
+void TStrGrid::setItemText(std::size_t index, std::string_view text) {
+    Item& item = FItems[index];
+    if (text.size() <= item.length) {
+        // In place; memmove, as the text may be this very cell's.
+        std::memmove(FText.data() + item.offset, text.data(), text.size());
+        FUnusedText += item.length - text.size();
+        item.length = static_cast<std::uint32_t>(text.size());
+        return;
+    }
+    // The text may lie in the block, which appending can move.
+    const std::string copy(text);
+    FUnusedText += item.length;
+    const Item stored = storeText(copy, item.object);
+    item.offset = stored.offset;
+    item.length = stored.length;
+    compactIfWasteful();
+}
+
+void TStrGrid::compactIfWasteful() {
+    if (FUnusedText < (1u << 20) || FUnusedText * 2 < FText.size())
+        return;
+    std::string compacted;
+    compacted.reserve(FText.size() - FUnusedText);
+    for (Item& item : FItems) {
+        const auto offset = static_cast<std::uint32_t>(compacted.size());
+        compacted.append(FText, item.offset, item.length);
+        item.offset = offset;
+    }
+    FText = std::move(compacted);
+    FUnusedText = 0;
+}
+
 void TStrGrid::setObjectAt(std::size_t index, TObject object) {
-    FObjects[index] = object;
+    FItems[index].object = object;
     FObjectRowsValid = false;
 }
 
@@ -64,7 +116,7 @@ QString TStrGrid::Cells(int col, int row) const {
 }
 
 void TStrGrid::SetCells(int col, int row, const QString& value) {
-    FItems[checked(itemIndex(col, row))] = toBytes(value);
+    setItemText(checked(itemIndex(col, row)), toBytes(value));
 }
 
 const QStringList& TStrGrid::rows(int row) {
@@ -106,10 +158,8 @@ void TStrGrid::InsertRow(int index, const QString& text, TObject object) {
             appendItem({});
     } else {
         const auto count = static_cast<std::size_t>(std::max(FCol, 1));
-        FItems.insert(FItems.begin() + static_cast<long>(at), count, std::string());
-        FObjects.insert(FObjects.begin() + static_cast<long>(at), count, TObject{0});
-        FItems[at] = toBytes(text);
-        FObjects[at] = object;
+        FItems.insert(FItems.begin() + static_cast<long>(at), count, Item{});
+        FItems[at] = storeText(toBytes(text), object);
         FObjectRowsValid = false;
     }
     ++FRow;
@@ -120,20 +170,22 @@ void TStrGrid::DeleteRow(int index) {
         return;
     const std::size_t first = checked(itemIndex(0, index));
     const std::size_t last = checked(itemIndex(FCol - 1, index)) + 1;
+    for (std::size_t i = first; i < last; ++i)
+        FUnusedText += FItems[i].length;
     FItems.erase(FItems.begin() + static_cast<long>(first),
                  FItems.begin() + static_cast<long>(last));
-    FObjects.erase(FObjects.begin() + static_cast<long>(first),
-                   FObjects.begin() + static_cast<long>(last));
     FObjectRowsValid = false;
+    compactIfWasteful();
     --FRow;
 }
 
 int TStrGrid::IndexOfObject(TObject object) const {
     if (!FObjectRowsValid) {
         FObjectRows.clear();
-        for (std::size_t i = 0; i < FObjects.size(); ++i)
-            if (FObjects[i] != 0)
-                FObjectRows.try_emplace(FObjects[i], FCol > 0 ? static_cast<int>(i / FCol) : 0);
+        for (std::size_t i = 0; i < FItems.size(); ++i)
+            if (FItems[i].object != 0)
+                FObjectRows.try_emplace(FItems[i].object,
+                                        FCol > 0 ? static_cast<int>(i / FCol) : 0);
         FObjectRowsValid = true;
     }
     const auto found = FObjectRows.find(object);
@@ -143,8 +195,8 @@ int TStrGrid::IndexOfObject(TObject object) const {
 void TStrGrid::appendRow(std::span<const std::string_view> cells) {
     for (int col = 0; col < FCol; ++col)
         appendItem(static_cast<std::size_t>(col) < cells.size()
-                       ? std::string(cells[static_cast<std::size_t>(col)])
-                       : std::string());
+                       ? cells[static_cast<std::size_t>(col)]
+                       : std::string_view());
     ++FRow;
 }
 
@@ -244,7 +296,7 @@ void TStrGrid::LoadFromTable(db::TDataSet* table, std::span<db::TField* const> f
             --skip;
         } else {
             for (db::TField* source : sources)
-                appendItem(source != nullptr ? toBytes(source->AsString()) : std::string());
+                appendItem(source != nullptr ? toBytes(source->AsString()) : std::string_view());
             ++appended;
         }
         table->Next();

@@ -26,8 +26,9 @@ namespace txt {
 
 class TTextTable;
 
-// An object kept with a list item: the text table keeps row ids in them. 0 is no object.
-using TObject = std::intptr_t;
+// An object kept with a list item: the text table keeps its row ids (32-bit, like its bookmarks)
+// in them. 0 is no object.
+using TObject = std::int32_t;
 
 // The longest line the text file reader keeps; the rest of a longer line is skipped.
 inline constexpr int kGridLineLength = 4096;
@@ -73,38 +74,59 @@ public:
     virtual void LoadFromTable(db::TDataSet* table, std::span<db::TField* const> fields,
                                int fieldCount, bool autoOpen);
 
+    // Room for that many rows (of ColCount cells) and that much text.
+    void Reserve(int rows, std::size_t textBytes);
+
     // The list beneath: items and their count.
     int Count() const { return static_cast<int>(FItems.size()); }
     void Clear();
+    // A cell's bytes, valid until the grid next changes.
     std::string_view CellBytes(int col, int row) const { return itemAt(itemIndex(col, row)); }
     void SetCellBytes(int col, int row, std::string_view bytes) {
-        FItems[checked(itemIndex(col, row))].assign(bytes);
+        setItemText(checked(itemIndex(col, row)), bytes);
     }
 
 private:
     friend class TTextTable;
+
+    // Each item's text lies in one block of text shared by all items; a changed text that does
+    // not fit its old place goes to the end, and the block is compacted when half of it is
+    // left over. So a table of 75,000 rows is a few large blocks, not a million small ones.
+    struct Item {
+        std::uint32_t offset = 0;
+        std::uint32_t length = 0;
+        TObject object = 0;
+    };
 
     std::size_t itemIndex(int col, int row) const {
         return static_cast<std::size_t>(static_cast<std::int64_t>(row) * FCol + col);
     }
     std::size_t checked(std::size_t index) const;
     std::size_t checked(int index) const;
-    const std::string& itemAt(std::size_t index) const { return FItems[checked(index)]; }
-    TObject objectAt(std::size_t index) const { return FObjects[checked(index)]; }
-    TObject objectAt(int index) const { return FObjects[checked(index)]; }
+    std::string_view itemAt(std::size_t index) const {
+        const Item& item = FItems[checked(index)];
+        return {FText.data() + item.offset, item.length};
+    }
+    TObject objectAt(std::size_t index) const { return FItems[checked(index)].object; }
+    TObject objectAt(int index) const { return FItems[checked(index)].object; }
     void setObjectAt(std::size_t index, TObject object);
     void setObjectAt(int index, TObject object) { setObjectAt(checked(index), object); }
+    void setItemText(std::size_t index, std::string_view text);
     // Appends a row of cells (fewer than ColCount: the rest empty) without an object.
     void appendRow(std::span<const std::string_view> cells);
-    void appendItem(std::string text, TObject object = 0);
+    void appendItem(std::string_view text, TObject object = 0);
+    // Text stored at the end of the block.
+    Item storeText(std::string_view text, TObject object);
+    void compactIfWasteful();
 
     int FRow = 0;
     int FCol = 0;
     QChar FDChar = u'\t';
     QStringList fcolrow;
 
-    std::vector<std::string> FItems;
-    std::vector<TObject> FObjects;
+    std::vector<Item> FItems;
+    std::string FText;
+    std::size_t FUnusedText = 0;
     // Row of each object, rebuilt on demand after rows move.
     mutable std::unordered_map<TObject, int> FObjectRows;
     mutable bool FObjectRowsValid = false;

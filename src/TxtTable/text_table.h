@@ -74,6 +74,10 @@ public:
     }
     const rtl::FormatSettings& formatSettings() const { return FSettings; }
 
+    // Makes room for that many records holding about that much text, before a long run of
+    // appends; changes nothing else.
+    void ReserveRecords(int records, std::size_t textBytes) { FData.Reserve(records, textBytes); }
+
     // Appends the names of FilDS, in order, as written.
     void GetFieldNamesTxt(QStringList& list) const;
     // Empties the records and keeps the fields; the caller of an open table resynchronises.

@@ -215,6 +215,8 @@ void TTextTable::InternalPost() {
     // its field (put there by other means than posting) reached the buffer cut; unless the field
     // was changed it keeps its whole text.
     std::vector<std::string_view> texts(static_cast<std::size_t>(columns));
+    // Kept texts are copied: storing the cells may move the grid's text.
+    std::vector<std::string> keptTexts(static_cast<std::size_t>(columns));
     const int editedRow = inserting ? -1 : farr[static_cast<std::size_t>(FCurRec)].Indx;
     for (int col = 0; col < columns; ++col) {
         std::string_view text = BufferText(active, col);
@@ -223,7 +225,7 @@ void TTextTable::InternalPost() {
             if (stored.size() > text.size() && stored.substr(0, text.size()) == text &&
                 text.size() ==
                     static_cast<std::size_t>(FFldWidths[static_cast<std::size_t>(col)] - 1))
-                text = stored;
+                text = keptTexts[static_cast<std::size_t>(col)] = std::string(stored);
         }
         if (text.empty() && !FFilIfEmpty) {
             switch (FFILDS.at(static_cast<std::size_t>(col))->DataType()) {

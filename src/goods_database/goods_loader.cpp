@@ -11,29 +11,30 @@ namespace goods {
 
 namespace {
 
-bool appendDecoded(txt::TTextTable& table, const QStringList& fieldNames,
-                   const std::optional<QStringList>& texts) {
+bool appendDecoded(RowAppender& table, const std::optional<QStringList>& texts) {
     if (!texts)
         return false;
-    AppendPostedRow(table, fieldNames, *texts);
+    table.append(*texts);
     return true;
+}
+
+std::span<const std::uint8_t> bytesOf(const QByteArray& bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.data()),
+            static_cast<std::size_t>(bytes.size())};
 }
 
 } // namespace
 
-bool ReadGoodsRecord(txt::TTextTable& TT, RecordBytes record) {
-    static const QStringList names = FieldNames(goodsTable().fieldList);
-    return appendDecoded(TT, names, decodeGoodsRecord(record, TT.formatSettings()));
+bool ReadGoodsRecord(RowAppender& TT, RecordBytes record) {
+    return appendDecoded(TT, decodeGoodsRecord(record, TT.table().formatSettings()));
 }
 
-bool ReadGroupRecord(txt::TTextTable& TTGroup, RecordBytes record) {
-    static const QStringList names = FieldNames(groupsTable().fieldList);
-    return appendDecoded(TTGroup, names, decodeGroupRecord(record));
+bool ReadGroupRecord(RowAppender& TTGroup, RecordBytes record) {
+    return appendDecoded(TTGroup, decodeGroupRecord(record));
 }
 
-bool ReadDiscountRecord(txt::TTextTable& TTDisk, RecordBytes record) {
-    static const QStringList names = FieldNames(discountsTable().fieldList);
-    return appendDecoded(TTDisk, names, decodeDiscountRecord(record, TTDisk.formatSettings()));
+bool ReadDiscountRecord(RowAppender& TTDisk, RecordBytes record) {
+    return appendDecoded(TTDisk, decodeDiscountRecord(record, TTDisk.table().formatSettings()));
 }
 
 bool LoadBin(const QString& FileName, GoodsTables& tables, rtl::UserInteraction& user,
@@ -45,18 +46,29 @@ bool LoadBin(const QString& FileName, GoodsTables& tables, rtl::UserInteraction&
         table->SetIndexFieldNames(QString());
     }
     const GoodsControlsOff controlsOff(tables);
-    const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                             static_cast<std::size_t>(bytes.size()));
+    const std::span<const std::uint8_t> file = bytesOf(bytes);
+    // Room for every record at once: a large file is then one allocation per table, not a
+    // series of ever larger copies.
+    int goodsRecords = 0;
+    walkRecords(file, kGoodsDatabaseMagic, [&](std::uint8_t type, RecordBytes) {
+        goodsRecords += type == kGoodsRecord || type == kGoodsRecordAlternative ? 1 : 0;
+        return true;
+    });
+    tables.TT.ReserveRecords(std::min(goodsRecords, txt::kMaxTableRecords),
+                             static_cast<std::size_t>(bytes.size()));
+    RowAppender goodsRows(tables.TT, goodsTable().fieldList);
+    RowAppender groupRows(tables.TTGroup, groupsTable().fieldList);
+    RowAppender discountRows(tables.TTDisk, discountsTable().fieldList);
     const WalkResult walked =
         walkRecords(file, kGoodsDatabaseMagic, [&](std::uint8_t type, RecordBytes record) {
             switch (type) {
             case kGoodsRecord:
             case kGoodsRecordAlternative:
-                return ReadGoodsRecord(tables.TT, record);
+                return ReadGoodsRecord(goodsRows, record);
             case kGroupRecord:
-                return ReadGroupRecord(tables.TTGroup, record);
+                return ReadGroupRecord(groupRows, record);
             case kDiscountRecord:
-                return ReadDiscountRecord(tables.TTDisk, record);
+                return ReadDiscountRecord(discountRows, record);
             default:
                 return true;
             }

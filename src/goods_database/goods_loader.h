@@ -26,8 +26,8 @@ bool LoadBin(const QString& FileName, GoodsTables& tables, rtl::UserInteraction&
              spreadsheet::Workbook* workbook = nullptr);
 
 // One posted row from a whole record; false (nothing added) when the record is too short.
-bool ReadGoodsRecord(txt::TTextTable& TT, RecordBytes record);
-bool ReadGroupRecord(txt::TTextTable& TTGroup, RecordBytes record);
-bool ReadDiscountRecord(txt::TTextTable& TTDisk, RecordBytes record);
+bool ReadGoodsRecord(RowAppender& TT, RecordBytes record);
+bool ReadGroupRecord(RowAppender& TTGroup, RecordBytes record);
+bool ReadDiscountRecord(RowAppender& TTDisk, RecordBytes record);
 
 } // namespace goods

@@ -40,16 +40,22 @@ GoodsControlsOff::~GoodsControlsOff() {
         table->EnableControls();
 }
 
-void AppendPostedRow(txt::TTextTable& table, const QStringList& fieldNames,
-                     const QStringList& texts) {
-    table.Append();
+RowAppender::RowAppender(txt::TTextTable& table, const char* fieldList)
+    : table_(table) {
+    for (const QString& name : FieldNames(fieldList))
+        fields_.push_back(&table.FieldByName(name));
+}
+
+void RowAppender::append(const QStringList& texts) {
+    table_.Append();
     try {
-        for (qsizetype i = 0; i < texts.size() && i < fieldNames.size(); ++i)
-            if (!texts[i].isEmpty())
-                table.FieldByName(fieldNames[i]).SetAsString(texts[i]);
-        table.Post();
+        const auto count = std::min(static_cast<std::size_t>(texts.size()), fields_.size());
+        for (std::size_t i = 0; i < count; ++i)
+            if (!texts[static_cast<qsizetype>(i)].isEmpty())
+                fields_[i]->SetAsString(texts[static_cast<qsizetype>(i)]);
+        table_.Post();
     } catch (...) {
-        table.Cancel();
+        table_.Cancel();
         throw;
     }
 }

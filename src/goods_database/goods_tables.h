@@ -9,6 +9,7 @@
 
 #include <QStringList>
 #include <array>
+#include <vector>
 
 namespace goods {
 
@@ -42,9 +43,18 @@ private:
     GoodsTables& tables_;
 };
 
-// Appends one row and posts it: each text goes to the field of that name (empty texts leave the
-// field empty). A refused post cancels the row before the error goes on.
-void AppendPostedRow(txt::TTextTable& table, const QStringList& fieldNames,
-                     const QStringList& texts);
+// Appends posted rows to a table: each text goes to the field of its name in the list (empty
+// texts leave the field empty). The fields are looked up once: they stay the same until the
+// table is reopened. A refused post cancels the row before the error goes on.
+class RowAppender {
+public:
+    RowAppender(txt::TTextTable& table, const char* fieldList);
+    void append(const QStringList& texts);
+    txt::TTextTable& table() { return table_; }
+
+private:
+    txt::TTextTable& table_;
+    std::vector<db::TField*> fields_;
+};
 
 } // namespace goods

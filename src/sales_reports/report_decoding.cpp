@@ -2,18 +2,32 @@
 
 #include "sales_reports/report_format.h"
 
+#include <array>
+
 namespace reports {
 
 QString counterText(std::uint64_t thousandths, const rtl::FormatSettings& settings) {
-    QString text = QString::number(thousandths / 1000);
-    const auto fraction = static_cast<unsigned>(thousandths % 1000);
+    // Built backwards in a small buffer: a report has a few hundred thousand of these.
+    std::array<char16_t, 32> digits{};
+    std::size_t start = digits.size();
+    std::uint64_t fraction = thousandths % 1000;
     if (fraction != 0) {
-        QString digits = QStringLiteral("%1").arg(fraction, 3, 10, QChar(u'0'));
-        while (digits.endsWith(u'0'))
-            digits.chop(1);
-        text += settings.decimalSeparator + digits;
+        int places = 3;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --places;
+        }
+        for (; places > 0; --places, fraction /= 10)
+            digits[--start] = static_cast<char16_t>(u'0' + fraction % 10);
+        digits[--start] = settings.decimalSeparator.unicode();
     }
-    return text;
+    std::uint64_t whole = thousandths / 1000;
+    do {
+        digits[--start] = static_cast<char16_t>(u'0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    return QString(reinterpret_cast<const QChar*>(digits.data() + start),
+                   static_cast<qsizetype>(digits.size() - start));
 }
 
 std::optional<QStringList> decodeReportRecord(goods::RecordBytes record, int counters,

@@ -14,15 +14,16 @@ namespace reports {
 
 namespace {
 
-bool appendReportRow(txt::TTextTable& table, const QStringList& fieldNames,
-                     goods::RecordBytes record, int counters, int& reportCounter) {
-    std::optional<QStringList> texts = decodeReportRecord(record, counters, table.formatSettings());
+bool appendReportRow(goods::RowAppender& table, goods::RecordBytes record, int counters,
+                     int& reportCounter) {
+    std::optional<QStringList> texts =
+        decodeReportRecord(record, counters, table.table().formatSettings());
     if (!texts)
         return false;
     ++reportCounter;
     texts->prepend(QString::number(record[1]));
     texts->prepend(QString::number(reportCounter));
-    goods::AppendPostedRow(table, fieldNames, *texts);
+    table.append(*texts);
     return true;
 }
 
@@ -58,14 +59,12 @@ private:
 
 } // namespace
 
-bool ReadPeriodRecord(txt::TTextTable& TTPeriod, goods::RecordBytes record, int& reportCounter) {
-    static const QStringList names = goods::FieldNames(kPeriodFields);
-    return appendReportRow(TTPeriod, names, record, kPeriodCounters, reportCounter);
+bool ReadPeriodRecord(goods::RowAppender& TTPeriod, goods::RecordBytes record, int& reportCounter) {
+    return appendReportRow(TTPeriod, record, kPeriodCounters, reportCounter);
 }
 
-bool ReadShiftRecord(txt::TTextTable& TTSmen, goods::RecordBytes record, int& reportCounter) {
-    static const QStringList names = goods::FieldNames(kShiftFields);
-    return appendReportRow(TTSmen, names, record, kShiftCounters, reportCounter);
+bool ReadShiftRecord(goods::RowAppender& TTSmen, goods::RecordBytes record, int& reportCounter) {
+    return appendReportRow(TTSmen, record, kShiftCounters, reportCounter);
 }
 
 bool LoadSalesReport(const QString& fileName, ReportTables& tables, rtl::UserInteraction& user) {
@@ -78,14 +77,27 @@ bool LoadSalesReport(const QString& fileName, ReportTables& tables, rtl::UserInt
                                 std::min<std::size_t>(file.size(), kPeriodSignature.size()));
     const std::string_view signature =
         head == kPeriodSignature ? kPeriodSignature : kCurrentSignature;
+    // Room for every record at once (see LoadBin).
+    int periodRecords = 0;
+    int shiftRecords = 0;
+    goods::walkRecords(file, signature, [&](std::uint8_t type, goods::RecordBytes) {
+        periodRecords += type == kPeriodRecord ? 1 : 0;
+        shiftRecords += type == kShiftRecord ? 1 : 0;
+        return true;
+    });
+    const auto textBytes = static_cast<std::size_t>(bytes.size());
+    tables.TTPeriod.ReserveRecords(std::min(periodRecords, txt::kMaxTableRecords), textBytes);
+    tables.TTSmen.ReserveRecords(std::min(shiftRecords, txt::kMaxTableRecords), textBytes / 2);
+    goods::RowAppender periodRows(tables.TTPeriod, kPeriodFields);
+    goods::RowAppender shiftRows(tables.TTSmen, kShiftFields);
     int reportCounter = 0;
     const goods::WalkResult walked =
         goods::walkRecords(file, signature, [&](std::uint8_t type, goods::RecordBytes record) {
             switch (type) {
             case kPeriodRecord:
-                return ReadPeriodRecord(tables.TTPeriod, record, reportCounter);
+                return ReadPeriodRecord(periodRows, record, reportCounter);
             case kShiftRecord:
-                return ReadShiftRecord(tables.TTSmen, record, reportCounter);
+                return ReadShiftRecord(shiftRows, record, reportCounter);
             default:
                 return true;
             }

@@ -2,6 +2,7 @@
 
 // Loading a sales report file into the report tables (the "BIN" button of "Протоколи").
 
+#include "goods_database/goods_tables.h"
 #include "goods_database/record_decoding.h"
 #include "rtl/user_interaction.h"
 #include "sales_reports/report_tables.h"
@@ -25,7 +26,7 @@ bool OpenSalesReport(ReportTables& tables, rtl::UserInteraction& user);
 
 // One posted row from a whole record, numbered with the next report number; false (nothing
 // added) when the record is too short.
-bool ReadPeriodRecord(txt::TTextTable& TTPeriod, goods::RecordBytes record, int& reportCounter);
-bool ReadShiftRecord(txt::TTextTable& TTSmen, goods::RecordBytes record, int& reportCounter);
+bool ReadPeriodRecord(goods::RowAppender& TTPeriod, goods::RecordBytes record, int& reportCounter);
+bool ReadShiftRecord(goods::RowAppender& TTSmen, goods::RecordBytes record, int& reportCounter);
 
 } // namespace reports

@@ -1,0 +1,75 @@
+#!/bin/sh
+# Whole-process figures for the register's files: wall time, CPU time and peak resident memory of
+#   bin2xls      rx90conv bin2xls GOODS.bin OUT.xls   65,535 goods, 100 groups, 20 discounts
+#   show-goods   rx90conv show GOODS.bin              75,000 goods, 100 groups, 20 discounts
+#   show-report  rx90conv show REPORT.bin             75,000 period and shift records
+# each run several times (interleaved); prints median and min of each figure.
+#
+#   bench/measure_register_files.sh [BUILD_DIR] [RUNS]      (defaults: build, 5)
+#
+# Needs GNU time (/usr/bin/time; Debian package "time").
+set -eu
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+runs=${2:-5}
+gnu_time=/usr/bin/time
+if ! "$gnu_time" -f %e true >/dev/null 2>&1; then
+    echo "GNU time is missing: apt-get install -y time" >&2
+    exit 1
+fi
+rx90conv="$build/src/cli/rx90conv"
+make_files="$build/bench/make_register_files"
+for tool in "$rx90conv" "$make_files"; do
+    [ -x "$tool" ] || { echo "$tool is not built: cmake --build $build" >&2; exit 1; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/rx90_register.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+trap 'exit 130' INT TERM
+
+"$make_files" goods "$work/goods65535.bin" 65535
+"$make_files" goods "$work/goods75000.bin" 75000
+"$make_files" report "$work/report75000.bin" 75000
+echo "files: $(stat -c %s "$work/goods65535.bin"), $(stat -c %s "$work/goods75000.bin")" \
+    "and $(stat -c %s "$work/report75000.bin") bytes; $runs runs each on $(nproc) CPUs," \
+    "load average $(cut -d' ' -f1-3 /proc/loadavg)"
+
+measure() {
+    name=$1
+    shift
+    "$gnu_time" -o "$work/last" -f '%e %U %S %M' "$@" >/dev/null 2>"$work/$name.stderr" || {
+        echo "$name failed:" >&2
+        cat "$work/$name.stderr" >&2
+        exit 1
+    }
+    cat "$work/last" >>"$work/$name"
+}
+
+summary() {
+    cut -d' ' -f"$2" "$1" | sort -n |
+        awk '{ v[NR] = $1 } END { printf "%s %s", v[int(NR / 2) + 1], v[1] }'
+}
+
+report() {
+    line=$(printf '%-12s' "$1")
+    for column in 1 2 3; do
+        line="$line $(summary "$work/$1" "$column" | awk '{ printf "%7s %7s", $1, $2 }')"
+    done
+    line="$line $(summary "$work/$1" 4 | awk '{ printf "%9.1f %9.1f", $1 / 1024, $2 / 1024 }')"
+    echo "$line"
+}
+
+i=0
+while [ "$i" -lt "$runs" ]; do
+    measure bin2xls env LANG=uk_UA.UTF-8 "$rx90conv" bin2xls "$work/goods65535.bin" "$work/out.xls"
+    measure show-goods env LANG=uk_UA.UTF-8 "$rx90conv" show "$work/goods75000.bin"
+    measure show-report env LANG=uk_UA.UTF-8 "$rx90conv" show "$work/report75000.bin"
+    i=$((i + 1))
+done
+
+printf '%-12s %15s %15s %15s %19s\n' "" "wall s" "user s" "sys s" "max RSS MiB"
+printf '%-12s %7s %7s %7s %7s %7s %7s %9s %9s\n' "" median min median min median min median min
+for name in bin2xls show-goods show-report; do
+    report "$name"
+done
