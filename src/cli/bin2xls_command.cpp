@@ -17,8 +17,8 @@ void loadTemplate(spreadsheet::Workbook& workbook) {
 
 } // namespace
 
-// "Вiдкрити BIN", then "Зберегти XLS як...": the goods database fills the tables and a fresh
-// template, and the save rebuilds the workbook from another fresh template.
+// "Вiдкрити BIN", then "Зберегти XLS як...". The save rebuilds the workbook from a fresh template,
+// so the transfer the opening makes into its own template is left out: the file is the same.
 int runBinToXls(const Context& context, const QStringList& arguments) {
     const QString& path = arguments.at(0);
     const QString output =
@@ -26,8 +26,7 @@ int runBinToXls(const Context& context, const QStringList& arguments) {
     spreadsheet::Workbook workbook(context.settings);
     goods::GoodsTables tables(context.settings);
     CommandLineUser user;
-    loadTemplate(workbook);
-    if (!goods::LoadBin(path, tables, user, {}, &workbook))
+    if (!goods::LoadBin(path, tables, user))
         return 1;
     loadTemplate(workbook);
     goods::TablesToWorkbook(tables, workbook);
