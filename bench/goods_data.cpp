@@ -301,6 +301,20 @@ void fillWorkbook(spreadsheet::Workbook& workbook, const GoodsWorkbookTexts& tex
     workbook.EndUpdate();
 }
 
+void generateIntoWorkbook(spreadsheet::Workbook& workbook, int goodsRows) {
+    workbook.BeginUpdate();
+    generateGoodsWorkbook(
+        goodsRows, 100, 20, [&](int sheet, int row, const std::vector<QString>& cells) {
+            if (workbook.ActiveSheetIndex() != sheet)
+                workbook.SetActiveSheetIndex(sheet);
+            auto table = workbook.ActiveSheetAsTable();
+            for (std::size_t column = 0; column < cells.size(); ++column)
+                table.CreateCell(row, static_cast<int>(column)).SetAsString(cells[column]);
+        });
+    workbook.SetActiveSheetIndex(0);
+    workbook.EndUpdate();
+}
+
 std::uint64_t peakRssBytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -58,6 +58,10 @@ void loadTemplate(spreadsheet::Workbook& workbook);
 // program fills a table: one SetAsString per cell inside one BeginUpdate/EndUpdate.
 void fillWorkbook(spreadsheet::Workbook& workbook, const GoodsWorkbookTexts& texts);
 
+// Generates the rows (100 groups, 20 discounts) straight into a workbook that holds the template,
+// one SetAsString per cell inside one BeginUpdate/EndUpdate, without keeping the texts.
+void generateIntoWorkbook(spreadsheet::Workbook& workbook, int goodsRows);
+
 // The process's peak resident set so far, in bytes.
 std::uint64_t peakRssBytes();
 // The process's resident set now, in bytes.

@@ -50,17 +50,7 @@ int main(int argc, char* argv[]) {
 
         const std::uint64_t fillFaults = bench::minorPageFaults();
         const auto fillStart = Clock::now();
-        workbook.BeginUpdate();
-        bench::generateGoodsWorkbook(
-            goodsRows, 100, 20, [&](int sheet, int row, const std::vector<QString>& cells) {
-                if (workbook.ActiveSheetIndex() != sheet)
-                    workbook.SetActiveSheetIndex(sheet);
-                auto table = workbook.ActiveSheetAsTable();
-                for (std::size_t column = 0; column < cells.size(); ++column)
-                    table.CreateCell(row, static_cast<int>(column)).SetAsString(cells[column]);
-            });
-        workbook.SetActiveSheetIndex(0);
-        workbook.EndUpdate();
+        bench::generateIntoWorkbook(workbook, goodsRows);
         const double fillMs = millisecondsSince(fillStart);
         const std::uint64_t filledRss = bench::currentRssBytes();
 

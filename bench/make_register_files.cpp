@@ -31,14 +31,7 @@ public:
 bool writeGoodsDatabase(const QString& path, int goodsRows) {
     spreadsheet::Workbook workbook(rtl::FormatSettings::make(u',', QStringLiteral("dd.MM.yyyy")));
     bench::loadTemplate(workbook);
-    bench::generateGoodsWorkbook(
-        goodsRows, 100, 20, [&](int sheet, int row, const std::vector<QString>& cells) {
-            if (workbook.ActiveSheetIndex() != sheet)
-                workbook.SetActiveSheetIndex(sheet);
-            auto table = workbook.ActiveSheetAsTable();
-            for (std::size_t column = 0; column < cells.size(); ++column)
-                table.CreateCell(row, static_cast<int>(column)).SetAsString(cells[column]);
-        });
+    bench::generateIntoWorkbook(workbook, goodsRows);
     SilentUser user;
     return goods::ConvertSheetsToBin(workbook, path, user);
 }

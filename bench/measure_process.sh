@@ -35,33 +35,7 @@ trap 'rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM
 big="$work/big.xls"
 
-# One measured run: appends "wall_s user_s sys_s max_rss_kB" to $work/$name.
-measure() {
-    name=$1
-    shift
-    "$gnu_time" -o "$work/last" -f '%e %U %S %M' "$@" >/dev/null 2>"$work/$name.stderr" || {
-        echo "$name failed:" >&2
-        cat "$work/$name.stderr" >&2
-        exit 1
-    }
-    cat "$work/last" >>"$work/$name"
-}
-
-# Column $2 of file $1: median and min (upper median for an even count).
-summary() {
-    cut -d' ' -f"$2" "$1" | sort -n |
-        awk '{ v[NR] = $1 } END { printf "%s %s", v[int(NR / 2) + 1], v[1] }'
-}
-
-# One line of the table: median and min of each figure of a measure, memory in MiB.
-report() {
-    line=$(printf '%-7s' "$1")
-    for column in 1 2 3; do
-        line="$line $(summary "$work/$1" "$column" | awk '{ printf "%8s %8s", $1, $2 }')"
-    done
-    line="$line $(summary "$work/$1" 4 | awk '{ printf "%9.1f %9.1f", $1 / 1024, $2 / 1024 }')"
-    echo "$line"
-}
+. "$root/bench/measure_common.sh"
 
 # The first write makes the file the readers share and warms the page cache; it is not counted.
 "$build/bench/make_big_workbook" "$big" 2>/dev/null
@@ -82,7 +56,7 @@ done
 printf '%-6s %17s %17s %17s %19s\n' "" "wall s" "user s" "sys s" "max RSS MiB"
 printf '%-6s %8s %8s %8s %8s %8s %8s %9s %9s\n' "" median min median min median min median min
 for name in write cells xls2bin read gen; do
-    report "$name"
+    report "$name" 7
 done
 echo "phases of the last runs (from the helpers' own clocks):"
 sed 's/^/  write: /' "$work/write.stderr"

@@ -35,30 +35,7 @@ echo "files: $(stat -c %s "$work/goods65535.bin"), $(stat -c %s "$work/goods7500
     "and $(stat -c %s "$work/report75000.bin") bytes; $runs runs each on $(nproc) CPUs," \
     "load average $(cut -d' ' -f1-3 /proc/loadavg)"
 
-measure() {
-    name=$1
-    shift
-    "$gnu_time" -o "$work/last" -f '%e %U %S %M' "$@" >/dev/null 2>"$work/$name.stderr" || {
-        echo "$name failed:" >&2
-        cat "$work/$name.stderr" >&2
-        exit 1
-    }
-    cat "$work/last" >>"$work/$name"
-}
-
-summary() {
-    cut -d' ' -f"$2" "$1" | sort -n |
-        awk '{ v[NR] = $1 } END { printf "%s %s", v[int(NR / 2) + 1], v[1] }'
-}
-
-report() {
-    line=$(printf '%-12s' "$1")
-    for column in 1 2 3; do
-        line="$line $(summary "$work/$1" "$column" | awk '{ printf "%7s %7s", $1, $2 }')"
-    done
-    line="$line $(summary "$work/$1" 4 | awk '{ printf "%9.1f %9.1f", $1 / 1024, $2 / 1024 }')"
-    echo "$line"
-}
+. "$root/bench/measure_common.sh"
 
 i=0
 while [ "$i" -lt "$runs" ]; do
@@ -68,8 +45,8 @@ while [ "$i" -lt "$runs" ]; do
     i=$((i + 1))
 done
 
-printf '%-12s %15s %15s %15s %19s\n' "" "wall s" "user s" "sys s" "max RSS MiB"
-printf '%-12s %7s %7s %7s %7s %7s %7s %9s %9s\n' "" median min median min median min median min
+printf '%-12s %17s %17s %17s %19s\n' "" "wall s" "user s" "sys s" "max RSS MiB"
+printf '%-12s %8s %8s %8s %8s %8s %8s %9s %9s\n' "" median min median min median min median min
 for name in bin2xls show-goods show-report; do
-    report "$name"
+    report "$name" 12
 done

@@ -9,6 +9,7 @@
 #include "rtl/file_io.h"
 #include "spreadsheet/workbook_template.h"
 #include "support/fixture_path.h"
+#include "support/register_files.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,33 +22,17 @@ using namespace test_support;
 const rtl::FormatSettings comma = rtl::FormatSettings::make(u',', QStringLiteral("dd.MM.yyyy"));
 const rtl::FormatSettings point = rtl::FormatSettings::make(u'.', QStringLiteral("MM/dd/yyyy"));
 
-Bytes join(std::initializer_list<Bytes> parts) {
-    Bytes out{'R', 'X', '9', '0', 'B', 'A', 'S', 'E'};
-    for (const Bytes& part : parts)
-        out.insert(out.end(), part.begin(), part.end());
-    return out;
+Bytes join(std::initializer_list<Bytes> records) {
+    return registerFile("RX90BASE", records);
 }
 
 QStringList rows(txt::TTextTable& table) {
-    QStringList texts;
-    for (table.First(); !table.Eof(); table.Next()) {
-        QStringList fields;
-        for (int i = 0; i < table.Fields().Count(); ++i)
-            fields << table.Fields()[i].AsString();
-        texts << fields.join(u'|');
-    }
-    return texts;
+    return tableRows(table);
 }
 
 class GoodsLoader : public ::testing::Test {
 protected:
-    QString write(const Bytes& bytes, const QString& name = QStringLiteral("goods.bin")) {
-        const QString path = folder.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-        return path;
-    }
+    QString write(const Bytes& bytes) { return writeNumberedFile(folder, bytes); }
     static void loadTemplate(spreadsheet::Workbook& workbook) {
         workbook.ClearAll();
         workbook.LoadFromStream(spreadsheet::TemplateStream());

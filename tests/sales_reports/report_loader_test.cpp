@@ -5,6 +5,7 @@
 #include "rtl/errors.h"
 #include "sales_reports/report_decoding.h"
 #include "sales_reports/report_loader.h"
+#include "support/register_files.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -33,35 +34,18 @@ Bytes record(std::uint8_t type, std::initializer_list<std::uint64_t> counters) {
 }
 
 Bytes file(const char* signature, std::initializer_list<Bytes> records) {
-    Bytes out(signature, signature + 8);
-    for (const Bytes& part : records)
-        out.insert(out.end(), part.begin(), part.end());
-    return out;
+    return registerFile(signature, records);
 }
 
 QStringList rows(txt::TTextTable& table) {
-    QStringList texts;
-    for (table.First(); !table.Eof(); table.Next()) {
-        QStringList fields;
-        for (int i = 0; i < table.Fields().Count(); ++i)
-            fields << table.Fields()[i].AsString();
-        texts << fields.join(u'|');
-    }
-    return texts;
+    return tableRows(table);
 }
 
 class ReportLoader : public ::testing::Test {
 protected:
-    QString write(const Bytes& bytes) {
-        const QString path = folder.filePath(QStringLiteral("report%1.bin").arg(++files));
-        QFile out(path);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-        return path;
-    }
+    QString write(const Bytes& bytes) { return writeNumberedFile(folder, bytes); }
 
     QTemporaryDir folder;
-    int files = 0;
     ScriptedUser user;
 };
 
