@@ -26,6 +26,7 @@ namespace {
 constexpr int kRepetitions = 5;
 constexpr int kRows = txt::kMaxTableRecords;
 constexpr int kFields = 14;
+constexpr int kCodeField = 1;
 constexpr int kNameField = 13;
 constexpr int kLookups = 1000;
 
@@ -497,31 +498,34 @@ void BM_FindKey_SQLite(benchmark::State& state) {
 }
 
 // --- 7. Locate of the last record, in storage order ---
+// By its goods code: Locate compares the upper-cased key with the cells as they are, so a
+// mixed-case name is never found without the partial-key option (which upper-cases every cell).
 
 void BM_LocateLast_TextTable(benchmark::State& state) {
     Fixture& data = fixture();
     txt::TTextTable& table = *data.table;
     table.SetIndexFieldNames(QString());
-    const QVariant lastName(data.rows.cell(kRows - 1, kNameField));
+    const QVariant lastCode(data.rows.cell(kRows - 1, kCodeField));
     bool found = false;
     const FaultCounter faults(state);
     for (auto _ : state)
-        found = table.Locate(u"NAME", lastName, 0);
-    // Reported rather than refused: a Locate that misses still walks every record.
-    state.counters["found"] = found ? 1 : 0;
+        found = table.Locate(u"TCOD", lastCode, 0);
+    if (!found || table.RecNo() != kRows)
+        state.SkipWithError("the last code was not found on the last record");
 }
 
-// A full scan: the index on name is not used.
+// A full scan.
 void BM_LocateLast_SQLite(benchmark::State& state) {
     Fixture& data = fixture();
-    Statement select(data.db, "SELECT rowid FROM goods NOT INDEXED WHERE name = ?1");
-    const QString lastName = data.rows.cell(kRows - 1, kNameField);
+    Statement select(data.db, "SELECT rowid FROM goods NOT INDEXED WHERE tcod = ?1");
+    const QString lastCode = data.rows.cell(kRows - 1, kCodeField);
     std::int64_t found = 0;
     for (auto _ : state) {
-        select.bind(1, lastName);
+        select.bind(1, lastCode);
         found = select.drain();
     }
-    state.counters["found"] = found > 0 ? 1 : 0;
+    if (found == 0)
+        state.SkipWithError("the last code was not found");
 }
 
 double minimum(const std::vector<double>& values) {
