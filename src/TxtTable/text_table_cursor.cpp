@@ -101,9 +101,10 @@ bool TTextTable::GetFieldData(db::TField& Field, db::TValueBuffer& Buffer) {
         return false;
     const std::string_view text = BufferText(active, index);
     if (Buffer.empty())
-        Buffer.resize(static_cast<std::size_t>(std::max(FRecSize, 2)));
-    if (Buffer.size() < text.size() + 1)
-        Buffer.resize(text.size() + 1);
+        Buffer.resize(static_cast<std::size_t>(FRecSize));
+    // Room for the text and its zero, or for the "0" of an empty one.
+    if (Buffer.size() < std::max<std::size_t>(text.size() + 1, 2))
+        Buffer.resize(std::max<std::size_t>(text.size() + 1, 2));
     if (text.empty()) {
         Buffer[0] = '0';
         Buffer[1] = '\0';
