@@ -12,7 +12,8 @@ namespace db {
 bool TField::readBytes(TValueBuffer& buffer) const {
     if (FDataSet == nullptr)
         return false;
-    buffer.clear();
+    // Sized for the field: an empty buffer would be sized for the whole record by the dataset.
+    buffer.resize(static_cast<std::size_t>(std::max(FSize, 1)) + 1);
     return FDataSet->GetFieldData(const_cast<TField&>(*this), buffer);
 }
 
@@ -34,8 +35,8 @@ void TField::SetAsString(const QString& value) {
                                                "змінити не можна")
                                     .arg(FDataSet->Name(), FFieldName));
     const QByteArray bytes = rtl::toCp1251(value);
-    TValueBuffer buffer(bytes.begin(), bytes.end());
-    buffer.push_back('\0');
+    TValueBuffer buffer(static_cast<std::size_t>(bytes.size()) + 1);
+    std::copy(bytes.begin(), bytes.end(), buffer.begin());
     FDataSet->SetFieldData(*this, buffer);
 }
 
@@ -60,8 +61,10 @@ TField& TFields::Add(std::unique_ptr<TField> field) {
 }
 
 TField* TFields::FindField(QStringView name) const {
+    // Case folding keeps the length of field names; comparing lengths first skips most fields.
     for (const auto& field : FList)
-        if (QStringView(field->FieldName()).compare(name, Qt::CaseInsensitive) == 0)
+        if (field->FieldName().size() == name.size() &&
+            QStringView(field->FieldName()).compare(name, Qt::CaseInsensitive) == 0)
             return field.get();
     return nullptr;
 }

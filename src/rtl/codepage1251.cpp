@@ -51,19 +51,21 @@ QString fromCp1251(std::span<const char> bytes) {
 
 QByteArray toCp1251(QStringView text) {
     const ReverseTable& table = reverseTable();
-    QByteArray bytes;
-    bytes.reserve(text.size());
+    // Filled in place: a table of 75,000 rows converts a million cells.
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char* out = bytes.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
             QChar::isLowSurrogate(text[i + 1].unicode())) {
             ++i;
-            bytes += '?';
+            *out++ = '?';
             continue;
         }
         const std::uint8_t b = table.bytes[c];
-        bytes += (b == 0 && c != 0) ? '?' : static_cast<char>(b);
+        *out++ = (b == 0 && c != 0) ? '?' : static_cast<char>(b);
     }
+    bytes.truncate(out - bytes.data());
     return bytes;
 }
 
