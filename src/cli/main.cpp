@@ -4,7 +4,9 @@
 #include "rtl/errors.h"
 
 #include <QStringList>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <functional>
 
@@ -80,7 +82,14 @@ int main(int argc, char* argv[]) {
         }
         try {
             const cli::Context context{rtl::FormatSettings::fromEnvironment()};
-            return command.run(context, arguments.mid(1));
+            const int exitCode = command.run(context, arguments.mid(1));
+            // Output that never reached its file (a full disk) is a failure, not a success.
+            if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+                printError(QStringLiteral("Не вдалося записати у стандартний вивід: %1")
+                               .arg(QString::fromLocal8Bit(std::strerror(errno))));
+                return 1;
+            }
+            return exitCode;
         } catch (const rtl::Error& error) {
             printError(error.message());
         } catch (const std::exception& error) {

@@ -77,6 +77,8 @@ bool LoadBin(const QString& FileName, GoodsTables& tables, rtl::UserInteraction&
     case WalkResult::WrongMagic:
         user.showMessage(kWrongSignature);
         return false;
+    case WalkResult::ShortFile:
+        throw rtl::IoError(FileName, kShorterThanSignature);
     case WalkResult::Truncated:
         throw rtl::IoError(FileName, QStringLiteral("файл обривається посеред запису"));
     case WalkResult::Damaged:

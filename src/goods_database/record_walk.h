@@ -14,7 +14,8 @@ enum class WalkResult {
     Complete,
     WrongMagic, // "Помилкова сигнатура файлу!"
     Damaged,    // a length byte below 2, or a record too short for its type's fields
-    Truncated,  // the file ends inside the magic or inside a record
+    Truncated,  // the file ends inside a record
+    ShortFile,  // the file is shorter than the magic
 };
 
 // Calls visit with each record's type byte and bytes (length byte included, cut at the end of

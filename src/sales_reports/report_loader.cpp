@@ -106,6 +106,8 @@ bool LoadSalesReport(const QString& fileName, ReportTables& tables, rtl::UserInt
     case goods::WalkResult::WrongMagic:
         user.showMessage(goods::kWrongSignature);
         return false;
+    case goods::WalkResult::ShortFile:
+        throw rtl::IoError(fileName, goods::kShorterThanSignature);
     case goods::WalkResult::Truncated:
         throw rtl::IoError(fileName, QStringLiteral("файл обривається посеред запису"));
     case goods::WalkResult::Damaged:

@@ -2,6 +2,7 @@
 
 #include "support/fixture_path.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -185,6 +186,47 @@ TEST(Rx90conv, Bin2xlsSavesTheTablesAsAWorkbookButNeverCutsThem) {
     const ProcessResult shown = rx90conv({QStringLiteral("show"), big});
     EXPECT_EQ(shown.exitCode, 0);
     EXPECT_EQ(shown.out.count(u'\n'), 6 + 65536 + 1);
+}
+
+TEST(Rx90conv, ShowAndBin2xlsNameTheFileTheyCannotRead) {
+    QTemporaryDir dir;
+    struct Case {
+        const char* what;
+        QByteArray bytes;  // empty: no file
+        bool goods = true; // bin2xls takes only goods databases
+    };
+    const Case cases[] = {
+        {"missing", QByteArray()},
+        {"shorter than the signature", QByteArray("RX9")},
+        {"ends inside a record", "RX90BASE" + kGoodsRecordBytes.left(20)},
+        {"a length byte of 0", "RX90BASE" + kGroupRecordBytes + QByteArray(12, '\0')},
+        {"a report record shorter than its fields", "RX90GDPR" + QByteArray::fromHex("0a0500"),
+         false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("bad%1.bin").arg(++n));
+        if (!c.bytes.isEmpty())
+            writeFile(path, c.bytes);
+        for (const char* command : {"show", "bin2xls"}) {
+            if (!c.goods && command == std::string_view("bin2xls"))
+                continue;
+            const ProcessResult result = rx90conv({QString::fromLatin1(command), path});
+            EXPECT_EQ(result.exitCode, 1) << c.what << ' ' << command;
+            EXPECT_TRUE(result.err.contains(path)) << c.what << ' ' << result.err.toStdString();
+            EXPECT_TRUE(result.out.isEmpty()) << c.what;
+        }
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.xls")}).size(), 0);
+
+    // Output that cannot be written is a failure.
+    const QString goods = dir.filePath(QStringLiteral("goods.bin"));
+    writeFile(goods, goodsDatabase());
+    QProcess process;
+    process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    process.start(QStringLiteral(RX90CONV_PATH), {QStringLiteral("show"), goods});
+    ASSERT_TRUE(process.waitForFinished(60'000));
+    EXPECT_EQ(process.exitCode(), 1);
 }
 
 TEST(Rx90conv, FailuresAndWrongCalls) {

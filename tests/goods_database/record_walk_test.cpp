@@ -43,26 +43,43 @@ TEST(RecordWalk, RecordsOfEveryTypeInFileOrder) {
     EXPECT_EQ(walk(kGoodsRecord, "RX90GDCR").result, goods::WalkResult::WrongMagic);
 }
 
-TEST(RecordWalk, ShortLastRecordsTrailingBytesAndDamage) {
-    // A group record of 7 bytes at the end starts within the last 8 bytes: read, as it ends
-    // exactly at the end of the file.
-    const Bytes shortGroup = {7, 1, 0, 0, 'A', 'b', 0};
-    EXPECT_EQ(walk(join({kGoodsRecord, shortGroup})).types, (std::vector<int>{0, 1}));
-    // Bytes after the last record that make no whole record are ignored.
-    EXPECT_EQ(walk(join({kGoodsRecord, Bytes{9, 9, 9}})).types, std::vector<int>{0});
-    EXPECT_EQ(walk(join({kGoodsRecord, Bytes{9, 9, 9}})).result, goods::WalkResult::Complete);
+TEST(RecordWalk, TheLastEightBytesHoldAWholeLastRecordOrNothing) {
+    struct Case {
+        const char* what;
+        Bytes tail;
+        std::vector<int> types;
+    };
+    const Case cases[] = {
+        // A group record of 7 bytes ends the file: read, as it ends exactly at the end.
+        {"a short last group record", {7, 1, 0, 0, 'A', 'b', 0}, {0, 1}},
+        {"a zero byte", {0}, {0}},
+        {"zero padding", Bytes(8, 0), {0}},
+        {"a length byte of 1", {1, 0, 0}, {0}},
+        {"a record longer than the rest", {9, 9, 9}, {0}},
+        {"a record shorter than the rest", {2, 1, 0}, {0}},
+    };
+    for (const Case& c : cases) {
+        Bytes records = kGoodsRecord;
+        records.insert(records.end(), c.tail.begin(), c.tail.end());
+        const Walk walked = walk(records);
+        EXPECT_EQ(walked.result, goods::WalkResult::Complete) << c.what;
+        EXPECT_EQ(walked.types, c.types) << c.what;
+    }
+}
 
+TEST(RecordWalk, DamageAndTruncationBeforeTheLastEightBytes) {
     const Walk zero = walk(join({kGroupRecord, Bytes{0, 1}, kGroupRecord}));
     EXPECT_EQ(zero.result, goods::WalkResult::Damaged);
     EXPECT_EQ(zero.types, std::vector<int>{1});
+    // A record whose fields need more bytes than it has ends the walk.
+    const Walk shortRecord = walk(join({Bytes{1, 0}, kGroupRecord}));
+    EXPECT_EQ(shortRecord.result, goods::WalkResult::Damaged);
+    // The first record is read wherever it starts.
     EXPECT_EQ(walk(Bytes{35}).result, goods::WalkResult::Truncated);
     const Bytes fileStart = {'R', 'X', '9'};
     EXPECT_EQ(goods::walkRecords(fileStart, goods::kGoodsDatabaseMagic,
                                  [](std::uint8_t, std::span<const std::uint8_t>) { return true; }),
-              goods::WalkResult::Truncated);
-    // A record whose fields need more bytes than it has ends the walk.
-    const Walk shortRecord = walk(join({Bytes{1, 0}, kGroupRecord}));
-    EXPECT_EQ(shortRecord.result, goods::WalkResult::Damaged);
+              goods::WalkResult::ShortFile);
 }
 
 } // namespace

@@ -75,17 +75,16 @@ TEST_F(ReportLoader, PeriodAndShiftRecordsShareTheirNumbering) {
                                                  record(3, {1, 2, 3, 4, 5, 6, 7, 8})}));
     reports::ReportTables tables(comma);
     ASSERT_TRUE(reports::LoadSalesReport(path, tables, user));
+    EXPECT_EQ(tables.TTPeriod.RecNo(), 1);
+    EXPECT_EQ(tables.TTSmen.RecNo(), 1);
     const QString block = QString::fromUtf8(kBlockTexts);
     EXPECT_EQ(rows(tables.TTPeriod),
               (QStringList{"1|5|" + block + "|1|0|12,5|0",
                            "2|5|" + block + "|1,5|0,001|0|281474976710,655"}));
     EXPECT_EQ(rows(tables.TTSmen),
               QStringList{"3|3|" + block + "|0,001|0,002|0,003|0,004|0,005|0,006|0,007|0,008"});
-    for (txt::TTextTable* table : tables.both()) {
-        table->First();
-        EXPECT_EQ(table->RecNo(), 1);
+    for (txt::TTextTable* table : tables.both())
         EXPECT_FALSE(table->ControlsDisabled());
-    }
 
     // A second file replaces both tables and numbers from 1 again; the signature does not tie
     // the records to a table.
