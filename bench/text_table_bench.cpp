@@ -8,6 +8,7 @@
 #include "TxtTable/text_table.h"
 #include "goods_data.h"
 #include "phase_clock.h"
+#include "seeded_random.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -44,27 +45,6 @@ QString fieldList() {
 }
 
 // --- The rows ---
-
-// splitmix64, as in goods_data.cpp: the same rows on every machine and every run.
-class Random {
-public:
-    explicit Random(std::uint64_t seed)
-        : state_(seed) {}
-    std::uint64_t next() {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    int below(int bound) { return static_cast<int>(next() % static_cast<std::uint64_t>(bound)); }
-    bool chance(int percent) { return below(100) < percent; }
-    const QString& pick(const QStringList& items) {
-        return items[below(static_cast<int>(items.size()))];
-    }
-
-private:
-    std::uint64_t state_;
-};
 
 // The words of the generated texts, "|"-separated.
 struct Words {
@@ -106,7 +86,7 @@ QString barcode(int maker, int item) {
 // Goods codes are the numbers 1..75,000 shuffled, so that every ordering moves the rows; the
 // other fields are drawn independently of them.
 bench::SheetTexts makeGoodsRows() {
-    Random random(20250301);
+    bench::Random random(20250301);
     const Words words;
     std::vector<int> codes(kRows);
     std::iota(codes.begin(), codes.end(), 1);
