@@ -80,7 +80,7 @@ bool LoadBin(const QString& FileName, GoodsTables& tables, rtl::UserInteraction&
     case WalkResult::ShortFile:
         throw rtl::IoError(FileName, kShorterThanSignature);
     case WalkResult::Truncated:
-        throw rtl::IoError(FileName, QStringLiteral("файл обривається посеред запису"));
+        throw rtl::IoError(FileName, kEndsInsideRecord);
     case WalkResult::Damaged:
         throw rtl::FileFormatError(
             FileName, QStringLiteral("файл бази товарів пошкоджено: довжина запису неправильна"));

@@ -16,6 +16,7 @@ namespace goods {
 inline const QString kWrongSignature = QStringLiteral("Помилкова сигнатура файлу!");
 inline const QString kShorterThanSignature =
     QStringLiteral("файл коротший за сигнатуру (8 байтів)");
+inline const QString kEndsInsideRecord = QStringLiteral("файл обривається посеред запису");
 
 // Empties the three tables (in storage order) and fills them with the file's records, one row
 // per record in file order. A wrong magic is shown to the user and gives false, the tables left

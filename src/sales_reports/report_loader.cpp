@@ -109,7 +109,7 @@ bool LoadSalesReport(const QString& fileName, ReportTables& tables, rtl::UserInt
     case goods::WalkResult::ShortFile:
         throw rtl::IoError(fileName, goods::kShorterThanSignature);
     case goods::WalkResult::Truncated:
-        throw rtl::IoError(fileName, QStringLiteral("файл обривається посеред запису"));
+        throw rtl::IoError(fileName, goods::kEndsInsideRecord);
     case goods::WalkResult::Damaged:
         throw rtl::FileFormatError(
             fileName, QStringLiteral("файл звіту пошкоджено: довжина запису неправильна"));
