@@ -1,4 +1,10 @@
-# Shared by the whole-process measure scripts (sourced; needs $work, $gnu_time).
+# Shared by the whole-process measure scripts (sourced; measure needs $work).
+
+gnu_time=/usr/bin/time
+if ! "$gnu_time" -f %e true >/dev/null 2>&1; then
+    echo "GNU time is missing: apt-get install -y time" >&2
+    exit 1
+fi
 
 # One measured run: appends "wall_s user_s sys_s max_rss_kB" to $work/$name.
 measure() {

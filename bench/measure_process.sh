@@ -17,11 +17,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 runs=${2:-5}
 
-gnu_time=/usr/bin/time
-if ! "$gnu_time" -f %e true >/dev/null 2>&1; then
-    echo "GNU time is missing: apt-get install -y time" >&2
-    exit 1
-fi
+. "$root/bench/measure_common.sh"
 for tool in "$build/bench/make_big_workbook" "$build/bench/read_big_workbook" \
     "$build/src/cli/rx90conv"; do
     if [ ! -x "$tool" ]; then
@@ -34,8 +30,6 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/rx90_measure.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM
 big="$work/big.xls"
-
-. "$root/bench/measure_common.sh"
 
 # The first write makes the file the readers share and warms the page cache; it is not counted.
 "$build/bench/make_big_workbook" "$big" 2>/dev/null

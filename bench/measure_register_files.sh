@@ -13,11 +13,7 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 runs=${2:-5}
-gnu_time=/usr/bin/time
-if ! "$gnu_time" -f %e true >/dev/null 2>&1; then
-    echo "GNU time is missing: apt-get install -y time" >&2
-    exit 1
-fi
+. "$root/bench/measure_common.sh"
 rx90conv="$build/src/cli/rx90conv"
 make_files="$build/bench/make_register_files"
 for tool in "$rx90conv" "$make_files"; do
@@ -34,8 +30,6 @@ trap 'exit 130' INT TERM
 echo "files: $(stat -c %s "$work/goods65535.bin"), $(stat -c %s "$work/goods75000.bin")" \
     "and $(stat -c %s "$work/report75000.bin") bytes; $runs runs each on $(nproc) CPUs," \
     "load average $(cut -d' ' -f1-3 /proc/loadavg)"
-
-. "$root/bench/measure_common.sh"
 
 i=0
 while [ "$i" -lt "$runs" ]; do

@@ -1,5 +1,6 @@
 #include "TxtTable/str_grid.h"
 
+#include "TxtTable/cell_bytes.h"
 #include "db/dataset.h"
 #include "rtl/codepage1251.h"
 #include "rtl/errors.h"
@@ -15,17 +16,8 @@ namespace txt {
 
 namespace {
 
-std::string toBytes(const QString& text) {
-    const QByteArray bytes = rtl::toCp1251(text);
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
-
 [[noreturn]] void listIndexError(qint64 index) {
     throw rtl::Error(QStringLiteral("Індекс списку поза межами (%1)").arg(index));
-}
-
-QString toText(std::string_view bytes) {
-    return rtl::fromCp1251(std::span<const char>(bytes.data(), bytes.size()));
 }
 
 } // namespace
@@ -112,11 +104,11 @@ void TStrGrid::setObjectAt(std::size_t index, TObject object) {
 }
 
 QString TStrGrid::Cells(int col, int row) const {
-    return toText(itemAt(itemIndex(col, row)));
+    return cellText(itemAt(itemIndex(col, row)));
 }
 
 void TStrGrid::SetCells(int col, int row, const QString& value) {
-    setItemText(checked(itemIndex(col, row)), toBytes(value));
+    setItemText(checked(itemIndex(col, row)), cellBytes(value));
 }
 
 const QStringList& TStrGrid::rows(int row) {
@@ -153,13 +145,13 @@ void TStrGrid::InsertRow(int index, const QString& text, TObject object) {
         listIndexError(index);
     if (at == FItems.size() && FCol > 0) {
         // Appending keeps the object index valid.
-        appendItem(toBytes(text), object);
+        appendItem(cellBytes(text), object);
         for (int col = 1; col < FCol; ++col)
             appendItem({});
     } else {
         const auto count = static_cast<std::size_t>(std::max(FCol, 1));
         FItems.insert(FItems.begin() + static_cast<long>(at), count, Item{});
-        FItems[at] = storeText(toBytes(text), object);
+        FItems[at] = storeText(cellBytes(text), object);
         FObjectRowsValid = false;
     }
     ++FRow;
@@ -251,7 +243,7 @@ void TStrGrid::LoadFromFile(const QString& fileName) {
 }
 
 void TStrGrid::SaveToFile(const QString& fileName) const {
-    const std::string delimiter = toBytes(QString(FDChar));
+    const std::string delimiter = cellBytes(QString(FDChar));
     std::string text;
     for (int row = 0; row < FRow; ++row) {
         for (int col = 0; col < FCol; ++col) {
@@ -273,7 +265,7 @@ void TStrGrid::LoadFromTable(db::TDataSet* table, std::span<db::TField* const> f
     Clear();
     const auto count = std::min(static_cast<std::size_t>(std::max(fieldCount, 0)), fields.size());
     for (std::size_t i = 0; i < count; ++i)
-        appendItem(toBytes(fields[i]->FieldName()));
+        appendItem(cellBytes(fields[i]->FieldName()));
     FCol = static_cast<int>(FItems.size());
     if (!autoOpen || table == nullptr) {
         FRow = 1;
@@ -296,7 +288,7 @@ void TStrGrid::LoadFromTable(db::TDataSet* table, std::span<db::TField* const> f
             --skip;
         } else {
             for (db::TField* source : sources)
-                appendItem(source != nullptr ? toBytes(source->AsString()) : std::string_view());
+                appendItem(source != nullptr ? cellBytes(source->AsString()) : std::string_view());
             ++appended;
         }
         table->Next();

@@ -1,6 +1,7 @@
 // The record order of a text table: index field lists, sorting with cached keys, keeping the
 // order while posting, key search and Locate.
 
+#include "TxtTable/cell_bytes.h"
 #include "TxtTable/name_lists.h"
 #include "TxtTable/text_table.h"
 #include "rtl/codepage1251.h"
@@ -74,15 +75,6 @@ std::int64_t scaledFloatKey(float value) {
     return static_cast<std::int64_t>(scaled);
 }
 
-QString textOf(std::string_view bytes) {
-    return rtl::fromCp1251(std::span<const char>(bytes.data(), bytes.size()));
-}
-
-std::string bytesOf(const QString& text) {
-    const QByteArray bytes = rtl::toCp1251(text);
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
-
 std::string_view cut(std::string_view text) {
     return text.substr(0, std::min(text.size(), kShortStringLength));
 }
@@ -140,17 +132,17 @@ void TTextTable::CacheKey(TVar& entry, int field, std::string_view text) const {
     TVariant& value = entry.Value;
     switch (KeyKindOf(field)) {
     case KeyKind::Integer:
-        value.SetAsInteger(text.empty() ? 0 : rtl::textToInt32(textOf(text)));
+        value.SetAsInteger(text.empty() ? 0 : rtl::textToInt32(cellText(text)));
         value.TType = TVarType::tINTEGER;
         break;
     case KeyKind::Float:
         value.SetAsFloat(
-            text.empty() ? 0.0f : static_cast<float>(rtl::textToFloat(textOf(text), FSettings)));
+            text.empty() ? 0.0f : static_cast<float>(rtl::textToFloat(cellText(text), FSettings)));
         value.ReleaseText();
         value.TType = TVarType::tDOUBLE;
         break;
     case KeyKind::Date:
-        value.SetAsDate(static_cast<float>(rtl::textToDate(textOf(text), FSettings)));
+        value.SetAsDate(static_cast<float>(rtl::textToDate(cellText(text), FSettings)));
         value.ReleaseText();
         value.TType = TVarType::tDATETIMER;
         break;
@@ -296,7 +288,7 @@ void TTextTable::sort(int SortIdx) {
     if (rowCount == 1) {
         // A lone row's key is computed without the cache mark; empty numbers do not convert.
         TVariant& value = farr[0].Value;
-        const QString text = textOf(CellAt(SortIdx, 0));
+        const QString text = cellText(CellAt(SortIdx, 0));
         switch (KeyKindOf(SortIdx)) {
         case KeyKind::Integer:
             value.SetAsInteger(rtl::textToInt32(text));
@@ -555,17 +547,17 @@ bool TTextTable::FindKey(std::span<const TVarRec> KeyValues) {
         break;
     case KeyKind::Text:
         if (const auto* character = std::get_if<QChar>(&first))
-            textKey = bytesOf(QString(*character));
+            textKey = cellBytes(QString(*character));
         else if (const auto* text = std::get_if<QString>(&first))
-            textKey = bytesOf(*text);
+            textKey = cellBytes(*text);
         else if (const auto* variant = std::get_if<QVariant>(&first))
-            textKey = bytesOf(variant->toString());
+            textKey = cellBytes(variant->toString());
         else if (const auto* value = std::get_if<std::int32_t>(&first))
             textKey = std::to_string(*value);
         else if (const auto* number = std::get_if<long double>(&first))
-            textKey = bytesOf(rtl::floatToGeneralText(static_cast<double>(*number), FSettings));
+            textKey = cellBytes(rtl::floatToGeneralText(static_cast<double>(*number), FSettings));
         else if (const auto* currency = std::get_if<TCurrencyKey>(&first))
-            textKey = bytesOf(rtl::currencyToText(currency->value, FSettings));
+            textKey = cellBytes(rtl::currencyToText(currency->value, FSettings));
         textKey.resize(std::min(textKey.size(), kShortStringLength));
         break;
     }
@@ -658,7 +650,7 @@ QString TTextTable::IndexValue() {
                 lines.append(rtl::floatToGeneralText(entry.Value.AsFloat(), FSettings));
                 break;
             default:
-                lines.append(textOf(entry.Value.Text()));
+                lines.append(cellText(entry.Value.Text()));
                 break;
             }
         }
@@ -706,7 +698,7 @@ void TTextTable::SetIndexValue(const QString& value) {
                     rtl::tryTextToFloat(key, FSettings.decimalSeparator).value_or(0.0)));
                 break;
             default:
-                entry.Value.SetText(cut(bytesOf(key)));
+                entry.Value.SetText(cut(cellBytes(key)));
                 break;
             }
             entries.push_back(std::move(entry));
