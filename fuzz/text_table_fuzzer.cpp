@@ -74,7 +74,14 @@ void exercise(txt::TTextTable& table, const std::uint8_t* data, std::size_t size
         table.Fields()[4].AsString();
     if ((control & 2) != 0 && !table.IsEmpty())
         table.Delete();
-    table.VisibleRecords();
+    // What a grid reads, with an insert pending among the rows.
+    table.Insert();
+    for (int row = 0; row < table.ViewRowCount(); ++row) {
+        for (int field = 0; field < table.Fields().Count(); ++field)
+            table.ViewText(row, table.Fields()[field]);
+        table.ViewRowOfRecordId(table.ViewRecordId(row));
+    }
+    table.Cancel();
 }
 
 } // namespace

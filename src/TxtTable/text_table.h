@@ -67,7 +67,7 @@ public:
     // Replaces the records (an open table keeps its fields: the grid must have as many columns);
     // the order returns to storage order.
     void SetData(const TStrGrid& value);
-    int recno() { return RecNo(); }
+    int recno() const { return RecNo(); }
     rtl::Currency SumArray(int index) const { return fsumarr.at(static_cast<std::size_t>(index)); }
     void SetSumArray(int index, rtl::Currency value) {
         fsumarr.at(static_cast<std::size_t>(index)) = value;
@@ -99,15 +99,14 @@ public:
     // Bytes a field takes in a record buffer.
     int FieldWidth(int field) const { return FFldWidths.at(static_cast<std::size_t>(field)); }
     int RecordBufferSize() const { return FRecBufSize; }
-    int CurrentPosition() const { return FCurRec; }
 
 protected:
     // --- Served to the dataset framework ---
     std::unique_ptr<char[]> AllocRecordBuffer() override;
     int GetRecordSize() override { return FRecSize; }
     db::TGetResult GetRecord(db::TRecordBuffer Buffer, db::TGetMode GetMode, bool DoCheck) override;
-    void GetBookmarkData(db::TRecordBuffer Buffer, std::byte* Data) override;
-    db::TBookmarkFlag GetBookmarkFlag(db::TRecordBuffer Buffer) override;
+    void GetBookmarkData(db::TConstRecordBuffer Buffer, std::byte* Data) const override;
+    db::TBookmarkFlag GetBookmarkFlag(db::TConstRecordBuffer Buffer) const override;
     void SetBookmarkData(db::TRecordBuffer Buffer, const std::byte* Data) override;
     void SetBookmarkFlag(db::TRecordBuffer Buffer, db::TBookmarkFlag Value) override;
     void InternalFirst() override;
@@ -123,15 +122,39 @@ protected:
     bool IsCursorOpen() override;
     bool GetFieldData(db::TField& Field, db::TValueBuffer& Buffer) override;
     void SetFieldData(db::TField& Field, const db::TValueBuffer& Buffer) override;
-    int GetRecNo() override;
+    int GetRecNo() const override;
     void SetRecNoImpl(int Value) override;
-    int GetRecordCount() override;
+    int GetRecordCount() const override;
+
+    // --- Served to views ---
+    int VisibleRecordCount() const override { return GetRecordCount(); }
+    QString VisibleCellText(int row, const db::TField& field) const override;
+    db::TRecordId VisibleRecordId(int row) const override;
+    int VisibleRowOfRecordId(db::TRecordId id) const override;
+    int VisibleRowOfBuffer(db::TConstRecordBuffer buffer) const override;
+    int VisibleRowAtCursor() const override;
 
     // The record-acceptance test: every record while no filter is on.
     virtual bool RecordAccepted() { return true; }
 
 private:
     enum class KeyKind { Integer, Float, Date, Text };
+
+    // What a record buffer holds after the field texts: the row id (the bookmark) at byte 0, a
+    // reserved byte, the bookmark flag at byte 5.
+    struct RecordInfo {
+        static constexpr int kRowIdOffset = 0;
+        static constexpr int kFlagOffset = 5;
+        static constexpr int kSize = 6;
+        std::int32_t rowId = 0;
+        db::TBookmarkFlag flag = db::TBookmarkFlag::bfCurrent;
+    };
+    RecordInfo ReadRecordInfo(db::TConstRecordBuffer buffer) const;
+    void WriteRecordInfo(db::TRecordBuffer buffer, const RecordInfo& info) const;
+
+    // Every position is visible until filters and ranges hide some.
+    int VisibleRowOfPosition(int position) const { return position; }
+    int PositionOfVisibleRow(int row) const { return row; }
 
     // Opening.
     // False when the list holds more fields than a table can have.

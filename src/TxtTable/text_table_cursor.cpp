@@ -1,21 +1,17 @@
 // The text table as a dataset: fetching records into the framework's buffers, field values,
 // bookmarks, record numbers, posting and deleting.
 
+#include "TxtTable/cell_bytes.h"
 #include "TxtTable/text_table.h"
 #include "rtl/errors.h"
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace txt {
 
 namespace {
-
-constexpr int kBookmarkFlagOffset = 5;
-
-bool editing(db::TDataSetState state) {
-    return state == db::TDataSetState::dsEdit || state == db::TDataSetState::dsInsert;
-}
 
 } // namespace
 
@@ -41,7 +37,7 @@ std::string_view TTextTable::CellAt(int field, int position) const {
 db::TGetResult TTextTable::GetRecord(db::TRecordBuffer Buffer, db::TGetMode GetMode, bool DoCheck) {
     const int rowCount = FData.RowCount();
     // An emptied table shows an empty record; a record being edited or inserted is kept.
-    if (GetRecordCount() == 0 && !editing(State()))
+    if (GetRecordCount() == 0 && !Editing())
         if (db::TRecordBuffer active = ActiveBuffer())
             InternalInitRecord(active);
     db::TGetMode mode = GetMode;
@@ -87,10 +83,7 @@ db::TGetResult TTextTable::GetRecord(db::TRecordBuffer Buffer, db::TGetMode GetM
         std::memcpy(slot, text.data(), length);
         slot[length] = '\0';
     }
-    const auto rowId = static_cast<std::int32_t>(FData.RowObjects(FCurRec));
-    std::memcpy(Buffer + FRecInfoOfs, &rowId, sizeof rowId);
-    Buffer[FRecInfoOfs + 4] = 0;
-    Buffer[FRecInfoOfs + kBookmarkFlagOffset] = static_cast<char>(db::TBookmarkFlag::bfCurrent);
+    WriteRecordInfo(Buffer, {FData.RowObjects(FCurRec), db::TBookmarkFlag::bfCurrent});
     return db::TGetResult::grOK;
 }
 
@@ -118,7 +111,7 @@ bool TTextTable::GetFieldData(db::TField& Field, db::TValueBuffer& Buffer) {
 void TTextTable::SetFieldData(db::TField& Field, const db::TValueBuffer& Buffer) {
     const db::TRecordBuffer active = ActiveBuffer();
     const int index = FieldIndexOf(Field);
-    if (active == nullptr || index < 0 || !editing(State()))
+    if (active == nullptr || index < 0 || !Editing())
         DatabaseError(QStringLiteral("Таблиця %1 не в режимі редагування: поле «%2» змінити не "
                                      "можна")
                           .arg(Name(), Field.FieldName()));
@@ -136,20 +129,39 @@ void TTextTable::SetFieldData(db::TField& Field, const db::TValueBuffer& Buffer)
     DataEvent(db::TDataEvent::deFieldChange, &Field);
 }
 
-void TTextTable::GetBookmarkData(db::TRecordBuffer Buffer, std::byte* Data) {
-    std::memcpy(Data, Buffer + FRecInfoOfs, 4);
+TTextTable::RecordInfo TTextTable::ReadRecordInfo(db::TConstRecordBuffer buffer) const {
+    const char* bytes = buffer + FRecInfoOfs;
+    RecordInfo info;
+    std::memcpy(&info.rowId, bytes + RecordInfo::kRowIdOffset, sizeof info.rowId);
+    info.flag = static_cast<db::TBookmarkFlag>(bytes[RecordInfo::kFlagOffset]);
+    return info;
 }
 
-db::TBookmarkFlag TTextTable::GetBookmarkFlag(db::TRecordBuffer Buffer) {
-    return static_cast<db::TBookmarkFlag>(Buffer[FRecInfoOfs + kBookmarkFlagOffset]);
+void TTextTable::WriteRecordInfo(db::TRecordBuffer buffer, const RecordInfo& info) const {
+    char* bytes = buffer + FRecInfoOfs;
+    std::memcpy(bytes + RecordInfo::kRowIdOffset, &info.rowId, sizeof info.rowId);
+    bytes[RecordInfo::kFlagOffset] = static_cast<char>(info.flag);
+}
+
+void TTextTable::GetBookmarkData(db::TConstRecordBuffer Buffer, std::byte* Data) const {
+    const RecordInfo info = ReadRecordInfo(Buffer);
+    std::memcpy(Data, &info.rowId, sizeof info.rowId);
+}
+
+db::TBookmarkFlag TTextTable::GetBookmarkFlag(db::TConstRecordBuffer Buffer) const {
+    return ReadRecordInfo(Buffer).flag;
 }
 
 void TTextTable::SetBookmarkData(db::TRecordBuffer Buffer, const std::byte* Data) {
-    std::memcpy(Buffer + FRecInfoOfs, Data, 4);
+    RecordInfo info = ReadRecordInfo(Buffer);
+    std::memcpy(&info.rowId, Data, sizeof info.rowId);
+    WriteRecordInfo(Buffer, info);
 }
 
 void TTextTable::SetBookmarkFlag(db::TRecordBuffer Buffer, db::TBookmarkFlag Value) {
-    Buffer[FRecInfoOfs + kBookmarkFlagOffset] = static_cast<char>(Value);
+    RecordInfo info = ReadRecordInfo(Buffer);
+    info.flag = Value;
+    WriteRecordInfo(Buffer, info);
 }
 
 void TTextTable::InternalFirst() {
@@ -173,12 +185,15 @@ void TTextTable::InternalGotoBookmark(const std::byte* Bookmark) {
 }
 
 void TTextTable::InternalSetToRecord(db::TRecordBuffer Buffer) {
-    InternalGotoBookmark(reinterpret_cast<const std::byte*>(Buffer + FRecInfoOfs));
+    const RecordInfo info = ReadRecordInfo(Buffer);
+    InternalGotoBookmark(reinterpret_cast<const std::byte*>(&info.rowId));
 }
 
-int TTextTable::GetRecNo() {
-    UpdateCursorPos();
-    return FCurRec == -1 && fReccount > 0 ? 1 : FCurRec + 1;
+int TTextTable::GetRecNo() const {
+    // The position the cursor takes on the active record: a record being appended stands after
+    // the last, one being inserted where the insert began.
+    const int row = ActiveRow();
+    return row >= 0 ? PositionOfVisibleRow(row) + 1 : 0;
 }
 
 void TTextTable::SetRecNoImpl(int Value) {
@@ -187,11 +202,57 @@ void TTextTable::SetRecNoImpl(int Value) {
     // Moving ends an edit, as every move does, so the edit is never resynchronised away.
     CheckBrowseMode();
     FCurRec = Value - 1;
-    Resync(0);
+    CursorMoved();
 }
 
-int TTextTable::GetRecordCount() {
+int TTextTable::GetRecordCount() const {
     return FFiltered || ranges ? fReccount : FData.RowCount();
+}
+
+// --- Served to views ---
+
+QString TTextTable::VisibleCellText(int row, const db::TField& field) const {
+    const int index = FieldIndexOf(field);
+    const int position = PositionOfVisibleRow(row);
+    if (index < 0 || position < 0 || position >= FData.RowCount())
+        return {};
+    // As far as the field holds, as a fetch shows it.
+    const std::string_view text = CellAt(index, position);
+    return cellText(text.substr(
+        0, std::min(text.size(),
+                    static_cast<std::size_t>(FFldWidths[static_cast<std::size_t>(index)] - 1))));
+}
+
+db::TRecordId TTextTable::VisibleRecordId(int row) const {
+    const int position = PositionOfVisibleRow(row);
+    if (position < 0 || position >= FData.RowCount())
+        return 0;
+    return FData.RowObjects(farr[static_cast<std::size_t>(position)].Indx);
+}
+
+int TTextTable::VisibleRowOfRecordId(db::TRecordId id) const {
+    if (id <= 0 || id > std::numeric_limits<TObject>::max())
+        return -1;
+    const int row = FData.IndexOfObject(static_cast<TObject>(id));
+    if (row < 0)
+        return -1;
+    for (int position = 0; position < FData.RowCount(); ++position)
+        if (farr[static_cast<std::size_t>(position)].Indx == row)
+            return VisibleRowOfPosition(position);
+    return -1;
+}
+
+int TTextTable::VisibleRowOfBuffer(db::TConstRecordBuffer buffer) const {
+    // A fetched record's bookmark names the grid row whose number is its position.
+    const RecordInfo info = ReadRecordInfo(buffer);
+    if (info.flag != db::TBookmarkFlag::bfCurrent)
+        return -1;
+    const int position = FData.IndexOfObject(info.rowId);
+    return position >= 0 ? VisibleRowOfPosition(position) : -1;
+}
+
+int TTextTable::VisibleRowAtCursor() const {
+    return FCurRec >= 0 && FCurRec < FData.RowCount() ? VisibleRowOfPosition(FCurRec) : -1;
 }
 
 void TTextTable::RefusePost(const QString& problem) const {

@@ -598,7 +598,7 @@ bool TTextTable::FindKey(std::span<const TVarRec> KeyValues) {
         --middle;
     FCurRec = middle;
     if (Active())
-        Resync(db::rmCenter);
+        CursorMoved();
     return true;
 }
 
@@ -607,11 +607,7 @@ bool TTextTable::Locate(QStringView KeyFields, const QVariant& KeyValues,
     const QString key = KeyValues.toString().toUpper();
     const int remembered = RecNo();
     First();
-    DisableControls();
-    struct EnableOnExit {
-        TTextTable& table;
-        ~EnableOnExit() { table.EnableControls(); }
-    } enableOnExit{*this};
+    const db::TControlsDisabled controlsOff(*this);
     const db::TField& field = FieldByName(KeyFields);
     const bool partial = (Options & db::loPartialKey) != 0;
     while (!Eof()) {

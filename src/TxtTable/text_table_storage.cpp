@@ -206,7 +206,7 @@ void TTextTable::LayOutRecord() {
     FLastBookmark = FData.RowCount();
     FCurRec = -1;
     FRecInfoOfs = FRecSize;
-    FRecBufSize = FRecSize + 6;
+    FRecBufSize = FRecSize + RecordInfo::kSize;
     SetBookmarkSize(4);
     InvalidateOrder();
 }

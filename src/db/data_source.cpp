@@ -41,14 +41,10 @@ TDataSetState TDataSource::State() const {
 
 void TDataSource::AddLink(TDataLink* link) {
     FLinks.push_back(link);
-    if (FDataSet != nullptr)
-        FDataSet->UpdateBufferCount();
 }
 
 void TDataSource::RemoveLink(TDataLink* link) {
     std::erase(FLinks, link);
-    if (FDataSet != nullptr)
-        FDataSet->UpdateBufferCount();
 }
 
 void TDataSource::NotifyActiveAndState() {
@@ -83,6 +79,17 @@ void TDataSource::DataEvent(TDataEvent event, const TField* field, int info) {
     }
 }
 
+void TDataSource::RowEvent(const TRowChange& change) {
+    if (!FEnabled)
+        return;
+    const std::vector<TDataLink*> links = FLinks;
+    for (TDataLink* link : links)
+        if (link->Active())
+            link->RowChanged(change);
+    if (OnDataChange)
+        OnDataChange(nullptr);
+}
+
 TDataLink::~TDataLink() {
     if (FDataSource != nullptr)
         FDataSource->RemoveLink(this);
@@ -101,12 +108,6 @@ void TDataLink::SetDataSource(TDataSource* source) {
 
 TDataSet* TDataLink::DataSet() const {
     return FDataSource != nullptr ? FDataSource->DataSet() : nullptr;
-}
-
-void TDataLink::SetBufferCount(int value) {
-    FBufferCount = std::max(value, 1);
-    if (TDataSet* dataSet = DataSet())
-        dataSet->UpdateBufferCount();
 }
 
 bool TDataLink::Edit() {

@@ -39,6 +39,7 @@ private:
     void AddLink(TDataLink* link);
     void RemoveLink(TDataLink* link);
     void DataEvent(TDataEvent event, const TField* field, int info);
+    void RowEvent(const TRowChange& change);
     void NotifyActiveAndState();
 
     TDataSet* FDataSet = nullptr;
@@ -59,9 +60,6 @@ public:
     // The source is enabled and its dataset open.
     bool Active() const { return FActive; }
     bool Editing() const { return FEditing; }
-    // Record buffers this control wants around the cursor.
-    int BufferCount() const { return FBufferCount; }
-    void SetBufferCount(int value);
     // Puts the dataset into edit state; false when that is not possible.
     bool Edit();
 
@@ -70,13 +68,19 @@ protected:
     virtual void ActiveChanged() {}
     // The dataset changed as a whole: reread everything shown.
     virtual void DataSetChanged() { RecordChanged(nullptr); }
-    // The cursor moved by a number of records.
+    // The cursor moved by a number of records (0: to another record, how far is not known).
     virtual void DataSetScrolled(int distance) {
         static_cast<void>(distance);
         DataSetChanged();
     }
     // A field of the current record (or the whole record, when null) changed.
     virtual void RecordChanged(const TField* field) { static_cast<void>(field); }
+    // Rows were inserted, removed or changed (see TDataSet::ViewRowCount); a control that does
+    // not follow rows rereads everything.
+    virtual void RowChanged(const TRowChange& change) {
+        static_cast<void>(change);
+        DataSetChanged();
+    }
     // The dataset entered or left edit or insert state (see Editing).
     virtual void EditingChanged() {}
     virtual void LayoutChanged() { DataSetChanged(); }
@@ -93,7 +97,6 @@ private:
     TDataSource* FDataSource = nullptr;
     bool FActive = false;
     bool FEditing = false;
-    int FBufferCount = 1;
 };
 
 } // namespace db

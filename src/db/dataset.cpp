@@ -7,14 +7,6 @@
 
 namespace db {
 
-namespace {
-
-bool editing(TDataSetState state) {
-    return state == TDataSetState::dsEdit || state == TDataSetState::dsInsert;
-}
-
-} // namespace
-
 TDataSet::TDataSet(QString name)
     : FName(std::move(name))
     , FFields(*this) {}
@@ -49,7 +41,6 @@ void TDataSet::SetActive(bool value) {
         // Pending edits are dropped with the records.
         SetState(TDataSetState::dsInactive);
         CloseCursor();
-        ApplyPendingBufferCount();
     }
 }
 
@@ -65,99 +56,40 @@ void TDataSet::OpenCursor() {
 
 void TDataSet::CloseCursor() {
     FreeBuffers();
-    ClearBuffers();
+    ClearBuffer();
     InternalClose();
 }
 
 void TDataSet::AllocateBuffers() {
     FreeBuffers();
-    FBuffers.resize(static_cast<std::size_t>(FBufferCount) + 1);
-    for (auto& buffer : FBuffers)
-        buffer = AllocRecordBuffer();
-    FPeekBuffer = AllocRecordBuffer();
+    FActiveBuffer = AllocRecordBuffer();
+    FSpareBuffer = AllocRecordBuffer();
 }
 
 void TDataSet::FreeBuffers() {
-    for (auto& buffer : FBuffers)
-        FreeRecordBuffer(buffer);
-    FBuffers.clear();
-    if (FPeekBuffer)
-        FreeRecordBuffer(FPeekBuffer);
+    if (FActiveBuffer)
+        FreeRecordBuffer(FActiveBuffer);
+    if (FSpareBuffer)
+        FreeRecordBuffer(FSpareBuffer);
 }
 
-void TDataSet::UpdateBufferCount() {
-    int wanted = 1;
-    for (const TDataSource* source : FDataSources)
-        for (const TDataLink* link : source->FLinks)
-            wanted = std::max(wanted, link->BufferCount());
-    if (wanted == FBufferCount)
-        return;
-    if (!Active()) {
-        FBufferCount = wanted;
-        return;
-    }
-    if (editing(FState)) {
-        // The record being edited keeps its buffer: the window may grow now, it shrinks when the
-        // edit ends.
-        if (wanted < FBufferCount) {
-            FBufferCountPending = true;
-            return;
-        }
-        const std::size_t oldSize = FBuffers.size();
-        FBuffers.resize(static_cast<std::size_t>(wanted) + 1);
-        for (std::size_t i = oldSize; i < FBuffers.size(); ++i)
-            FBuffers[i] = AllocRecordBuffer();
-        FBufferCount = wanted;
-        return;
-    }
-    UpdateCursorPos();
-    // The active record's buffer goes first, out of reach of the shrinking, and the window is
-    // refetched from it.
-    if (FRecordCount > 0) {
-        std::swap(FBuffers[0], FBuffers[static_cast<std::size_t>(FActiveRecord)]);
-        FActiveRecord = 0;
-        FCurrentRecord = 0;
-    }
-    for (std::size_t i = static_cast<std::size_t>(wanted) + 1; i < FBuffers.size(); ++i)
-        FreeRecordBuffer(FBuffers[i]);
-    const std::size_t oldSize = FBuffers.size();
-    FBuffers.resize(static_cast<std::size_t>(wanted) + 1);
-    for (std::size_t i = oldSize; i < FBuffers.size(); ++i)
-        FBuffers[i] = AllocRecordBuffer();
-    FBufferCount = wanted;
-    FRecordCount = std::min(FRecordCount, FBufferCount);
-    Resync(0);
-}
+// --- The active record ---
 
-void TDataSet::ApplyPendingBufferCount() {
-    if (FBufferCountPending) {
-        FBufferCountPending = false;
-        UpdateBufferCount();
-    }
-}
-
-// --- The window of record buffers ---
-
-void TDataSet::ClearBuffers() {
-    FRecordCount = 0;
-    FActiveRecord = 0;
-    FCurrentRecord = -1;
+void TDataSet::ClearBuffer() {
+    FHasRecord = false;
+    FCursorOnActive = false;
     FBOF = true;
     FEOF = true;
 }
 
-void TDataSet::ActivateBuffers() {
-    FRecordCount = 1;
-    FActiveRecord = 0;
-    FCurrentRecord = 0;
-    FBOF = false;
-    FEOF = false;
+TRecordBuffer TDataSet::ActiveBuffer() const {
+    return FHasRecord ? FActiveBuffer.get() : nullptr;
 }
 
-void TDataSet::SetCurrentRecord(int index) {
-    if (FCurrentRecord == index)
+void TDataSet::UpdateCursorPos() {
+    if (!FHasRecord || FCursorOnActive)
         return;
-    TRecordBuffer buffer = BufferAt(index);
+    TRecordBuffer buffer = FActiveBuffer.get();
     switch (GetBookmarkFlag(buffer)) {
     case TBookmarkFlag::bfCurrent:
     case TBookmarkFlag::bfInserted:
@@ -170,130 +102,72 @@ void TDataSet::SetCurrentRecord(int index) {
         InternalLast();
         break;
     }
-    FCurrentRecord = index;
+    FCursorOnActive = true;
 }
 
-void TDataSet::UpdateCursorPos() {
-    if (FRecordCount > 0)
-        SetCurrentRecord(FActiveRecord);
-}
-
-bool TDataSet::GetNextRecord() {
-    if (FRecordCount > 0)
-        SetCurrentRecord(FRecordCount - 1);
-    if (GetRecord(SpareBuffer(), TGetMode::gmNext, true) != TGetResult::grOK) {
+bool TDataSet::FetchActive(TGetMode mode, bool doCheck) {
+    if (GetRecord(FSpareBuffer.get(), mode, doCheck) != TGetResult::grOK) {
         CursorPosChanged();
         return false;
     }
-    if (FRecordCount == 0) {
-        ActivateBuffers();
-    } else if (FRecordCount < FBufferCount) {
-        ++FRecordCount;
-    } else {
-        // The window is full: its first record drops out.
-        std::rotate(FBuffers.begin(), FBuffers.begin() + 1, FBuffers.begin() + FRecordCount + 1);
-        FActiveRecord = std::max(FActiveRecord - 1, 0);
-    }
-    FCurrentRecord = FRecordCount - 1;
+    std::swap(FActiveBuffer, FSpareBuffer);
+    FHasRecord = true;
+    FCursorOnActive = true;
     return true;
 }
 
-bool TDataSet::GetPriorRecord() {
-    if (FRecordCount > 0)
-        SetCurrentRecord(0);
-    if (GetRecord(SpareBuffer(), TGetMode::gmPrior, true) != TGetResult::grOK) {
-        CursorPosChanged();
-        return false;
+void TDataSet::RefetchActive(TResyncMode mode) {
+    CheckActive();
+    if ((mode & rmExact) != 0) {
+        if (!FetchActive(TGetMode::gmCurrent, true))
+            DatabaseError(QStringLiteral("Запис не знайдено в таблиці %1").arg(FName));
+    } else if (!FetchActive(TGetMode::gmCurrent, false) && !FetchActive(TGetMode::gmNext, false) &&
+               !FetchActive(TGetMode::gmPrior, false)) {
+        ClearBuffer();
+        return;
     }
-    if (FRecordCount == 0) {
-        ActivateBuffers();
-    } else {
-        // The new record goes first; when the window is full its last record drops out.
-        std::rotate(FBuffers.begin(), FBuffers.begin() + FRecordCount,
-                    FBuffers.begin() + FRecordCount + 1);
-        if (FRecordCount < FBufferCount)
-            ++FRecordCount;
-        FActiveRecord = std::min(FActiveRecord + 1, FRecordCount - 1);
-    }
-    FCurrentRecord = 0;
-    return true;
-}
-
-int TDataSet::GetNextRecords() {
-    int fetched = 0;
-    while (FRecordCount < FBufferCount && GetNextRecord())
-        ++fetched;
-    return fetched;
-}
-
-int TDataSet::GetPriorRecords() {
-    int fetched = 0;
-    while (FRecordCount < FBufferCount && GetPriorRecord())
-        ++fetched;
-    return fetched;
-}
-
-TRecordBuffer TDataSet::ActiveBuffer() const {
-    if (FPeeking)
-        return FPeekBuffer.get();
-    if (FBuffers.empty() || (FRecordCount == 0 && !editing(FState)))
-        return nullptr;
-    return BufferAt(FActiveRecord);
+    FBOF = false;
+    FEOF = false;
 }
 
 void TDataSet::Resync(TResyncMode mode) {
-    CheckActive();
-    TRecordBuffer spare = SpareBuffer();
-    if ((mode & rmExact) != 0) {
-        if (GetRecord(spare, TGetMode::gmCurrent, true) != TGetResult::grOK)
-            DatabaseError(QStringLiteral("Запис не знайдено в таблиці %1").arg(FName));
-    } else if (GetRecord(spare, TGetMode::gmCurrent, false) != TGetResult::grOK &&
-               GetRecord(spare, TGetMode::gmNext, false) != TGetResult::grOK &&
-               GetRecord(spare, TGetMode::gmPrior, false) != TGetResult::grOK) {
-        ClearBuffers();
-        DataEvent(TDataEvent::deDataSetChange);
-        return;
-    }
-    int before = (mode & rmCenter) != 0 ? (FBufferCount - 1) / 2 : FActiveRecord;
-    std::swap(FBuffers[0], FBuffers[static_cast<std::size_t>(FRecordCount)]);
-    ActivateBuffers();
-    while (before > 0 && GetPriorRecord())
-        --before;
-    GetNextRecords();
-    GetPriorRecords();
+    RefetchActive(mode);
     DataEvent(TDataEvent::deDataSetChange);
+}
+
+void TDataSet::CursorMoved() {
+    RefetchActive(0);
+    DataEvent(TDataEvent::deDataSetScroll);
 }
 
 // --- Navigation ---
 
-bool TDataSet::IsEmpty() const {
-    return !Active() || (FRecordCount == 0 && !editing(FState));
-}
-
 void TDataSet::FillFromFirst() {
-    ClearBuffers();
+    ClearBuffer();
     InternalFirst();
-    GetNextRecords();
+    if (FetchActive(TGetMode::gmNext, true))
+        FEOF = FBOF = false;
 }
 
 void TDataSet::FillFromLast() {
-    ClearBuffers();
+    ClearBuffer();
     InternalLast();
-    GetPriorRecords();
+    if (FetchActive(TGetMode::gmPrior, true))
+        FEOF = FBOF = false;
 }
 
 void TDataSet::First() {
     CheckBrowseMode();
     FillFromFirst();
     FBOF = true;
-    DataEvent(TDataEvent::deDataSetChange);
+    DataEvent(TDataEvent::deDataSetScroll);
 }
 
 void TDataSet::Last() {
     CheckBrowseMode();
     FillFromLast();
     FEOF = true;
-    DataEvent(TDataEvent::deDataSetChange);
+    DataEvent(TDataEvent::deDataSetScroll);
 }
 
 int TDataSet::MoveBy(int distance) {
@@ -302,29 +176,19 @@ int TDataSet::MoveBy(int distance) {
     if ((distance > 0 && !FEOF) || (distance < 0 && !FBOF)) {
         FBOF = false;
         FEOF = false;
-        while (distance > 0) {
-            if (FActiveRecord < FRecordCount - 1) {
-                ++FActiveRecord;
-            } else if (GetNextRecord()) {
-                FActiveRecord = FRecordCount - 1;
-            } else {
+        for (; distance > 0; --distance, ++moved) {
+            UpdateCursorPos();
+            if (!FetchActive(TGetMode::gmNext, true)) {
                 FEOF = true;
                 break;
             }
-            --distance;
-            ++moved;
         }
-        while (distance < 0) {
-            if (FActiveRecord > 0) {
-                --FActiveRecord;
-            } else if (GetPriorRecord()) {
-                FActiveRecord = 0;
-            } else {
+        for (; distance < 0; ++distance, --moved) {
+            UpdateCursorPos();
+            if (!FetchActive(TGetMode::gmPrior, true)) {
                 FBOF = true;
                 break;
             }
-            ++distance;
-            --moved;
         }
         if (moved != 0)
             DataEvent(TDataEvent::deDataSetScroll, nullptr, moved);
@@ -332,13 +196,13 @@ int TDataSet::MoveBy(int distance) {
     return moved < 0 ? -moved : moved;
 }
 
-int TDataSet::GetRecNo() {
+int TDataSet::GetRecNo() const {
     return -1;
 }
 
 void TDataSet::SetRecNoImpl(int) {}
 
-int TDataSet::GetRecordCount() {
+int TDataSet::GetRecordCount() const {
     return -1;
 }
 
@@ -358,58 +222,44 @@ void TDataSet::SetState(TDataSetState value) {
 
 void TDataSet::Append() {
     CheckBrowseMode();
-    FillFromLast();
-    if (FRecordCount == FBufferCount) {
-        // The window is full: its first record drops out to make room after the last.
-        std::rotate(FBuffers.begin(), FBuffers.begin() + 1, FBuffers.begin() + FRecordCount + 1);
-        --FRecordCount;
-    }
-    TRecordBuffer buffer = SpareBuffer();
+    FPendingRow = VisibleRecordCount();
+    InternalLast();
+    TRecordBuffer buffer = FActiveBuffer.get();
     InternalInitRecord(buffer);
     SetBookmarkFlag(buffer, TBookmarkFlag::bfEOF);
-    FActiveRecord = FRecordCount;
-    ++FRecordCount;
+    FHasRecord = true;
     CursorPosChanged();
     FBOF = false;
     FEOF = false;
     SetState(TDataSetState::dsInsert);
-    DataEvent(TDataEvent::deDataSetChange);
+    NotifyRowChange({TRowChange::TKind::rcInserted, FPendingRow, FPendingRow});
 }
 
 void TDataSet::Insert() {
     CheckBrowseMode();
     FInsertOrigin = GetBookmark();
-    if (FRecordCount == 0) {
-        ClearBuffers();
-        FRecordCount = 1;
-        FActiveRecord = 0;
-    } else {
-        // The new record takes the active record's place; the rest move down, the last dropping
-        // out when the window is full.
-        std::rotate(FBuffers.begin() + FActiveRecord, FBuffers.begin() + FRecordCount,
-                    FBuffers.begin() + FRecordCount + 1);
-        if (FRecordCount < FBufferCount)
-            ++FRecordCount;
-    }
-    TRecordBuffer buffer = BufferAt(FActiveRecord);
+    const int origin = ActiveRow();
+    FPendingRow = origin >= 0 ? origin : 0;
+    TRecordBuffer buffer = FActiveBuffer.get();
     InternalInitRecord(buffer);
     // Until it is posted the new record stands where the insert began.
-    TBookmark origin = FInsertOrigin;
-    origin.resize(static_cast<std::size_t>(std::max(FBookmarkSize, 0)));
-    SetBookmarkData(buffer, origin.data());
+    TBookmark bookmark = FInsertOrigin;
+    bookmark.resize(static_cast<std::size_t>(std::max(FBookmarkSize, 0)));
+    SetBookmarkData(buffer, bookmark.data());
     SetBookmarkFlag(buffer, TBookmarkFlag::bfInserted);
+    FHasRecord = true;
     CursorPosChanged();
     FBOF = false;
     FEOF = false;
     SetState(TDataSetState::dsInsert);
-    DataEvent(TDataEvent::deDataSetChange);
+    NotifyRowChange({TRowChange::TKind::rcInserted, FPendingRow, FPendingRow});
 }
 
 void TDataSet::Edit() {
-    if (editing(FState))
+    if (Editing())
         return;
     CheckActive();
-    if (FRecordCount == 0) {
+    if (!FHasRecord) {
         Insert();
         return;
     }
@@ -418,62 +268,54 @@ void TDataSet::Edit() {
 }
 
 void TDataSet::UpdateRecord() {
-    if (!editing(FState))
+    if (!Editing())
         DatabaseError(QStringLiteral("Таблиця %1 не в режимі редагування").arg(FName));
     DataEvent(TDataEvent::deUpdateRecord);
 }
 
 void TDataSet::Post() {
     CheckActive();
-    if (!editing(FState))
+    if (!Editing())
         return;
     UpdateRecord();
     DataEvent(TDataEvent::deCheckBrowseMode);
+    const int fromRow = ActiveRow();
     if (FState == TDataSetState::dsEdit)
         UpdateCursorPos();
     // A refused post leaves the record in its edit state, to be corrected or cancelled.
     InternalPost();
+    const int toRow = VisibleRowAtCursor();
+    RefetchActive(0);
     SetState(TDataSetState::dsBrowse);
-    Resync(0);
-    ApplyPendingBufferCount();
-}
-
-void TDataSet::RemoveInsertedBuffer() {
-    std::rotate(FBuffers.begin() + FActiveRecord, FBuffers.begin() + FActiveRecord + 1,
-                FBuffers.begin() + FRecordCount + 1);
-    --FRecordCount;
-    FActiveRecord = std::min(FActiveRecord, std::max(FRecordCount - 1, 0));
+    if (toRow >= 0)
+        NotifyRowChange({TRowChange::TKind::rcChanged, fromRow, toRow});
+    else
+        NotifyRowChange({TRowChange::TKind::rcRemoved, fromRow, fromRow});
 }
 
 void TDataSet::Cancel() {
-    if (!editing(FState))
+    if (!Editing())
         return;
     DataEvent(TDataEvent::deCheckBrowseMode);
+    const int row = ActiveRow();
     const bool inserting = FState == TDataSetState::dsInsert;
-    const bool appending =
-        inserting && GetBookmarkFlag(BufferAt(FActiveRecord)) == TBookmarkFlag::bfEOF;
-    if (inserting) {
-        RemoveInsertedBuffer();
-        CursorPosChanged();
-    } else {
+    if (!inserting) {
         UpdateCursorPos();
-    }
-    SetState(TDataSetState::dsBrowse);
-    if (inserting && !appending) {
-        // Back to the record the insert began on, wherever the window put it.
+        RefetchActive(0);
+    } else if (GetBookmarkFlag(FActiveBuffer.get()) == TBookmarkFlag::bfEOF) {
+        FillFromLast();
+    } else {
+        // Back to the record the insert began on.
         if (FInsertOrigin.empty())
             InternalFirst();
         else
             InternalGotoBookmark(FInsertOrigin.data());
-        Resync(0);
-    } else if (inserting && FRecordCount == 0) {
-        FillFromLast();
-        DataEvent(TDataEvent::deDataSetChange);
-    } else {
-        UpdateCursorPos();
-        Resync(0);
+        CursorPosChanged();
+        RefetchActive(0);
     }
-    ApplyPendingBufferCount();
+    SetState(TDataSetState::dsBrowse);
+    NotifyRowChange({inserting ? TRowChange::TKind::rcRemoved : TRowChange::TKind::rcChanged, row,
+                     row});
 }
 
 void TDataSet::Delete() {
@@ -482,17 +324,17 @@ void TDataSet::Delete() {
         Cancel();
         return;
     }
-    if (FRecordCount == 0)
+    if (!FHasRecord)
         DatabaseError(QStringLiteral("Таблиця %1 порожня: немає запису для видалення").arg(FName));
     DataEvent(TDataEvent::deCheckBrowseMode);
     // Edits of a record being deleted go with it; they are never posted into another row.
-    if (FState == TDataSetState::dsEdit)
-        SetState(TDataSetState::dsBrowse);
+    SetState(TDataSetState::dsBrowse);
+    const int row = ActiveRow();
     UpdateCursorPos();
     InternalDelete();
-    SetState(TDataSetState::dsBrowse);
-    Resync(0);
-    ApplyPendingBufferCount();
+    CursorPosChanged();
+    RefetchActive(0);
+    NotifyRowChange({TRowChange::TKind::rcRemoved, row, row});
 }
 
 void TDataSet::AppendRecord(std::span<const QString> values) {
@@ -507,7 +349,7 @@ void TDataSet::AppendRecord(std::span<const QString> values) {
 void TDataSet::CheckBrowseMode() {
     CheckActive();
     DataEvent(TDataEvent::deCheckBrowseMode);
-    if (editing(FState)) {
+    if (Editing()) {
         UpdateRecord();
         if (FModified)
             Post();
@@ -580,10 +422,10 @@ void TDataSet::BindFields(bool binding) {
 
 // --- Bookmarks ---
 
-TBookmark TDataSet::GetBookmark() {
-    if (!Active() || FRecordCount == 0 || FBookmarkSize <= 0)
+TBookmark TDataSet::GetBookmark() const {
+    if (!Active() || !FHasRecord || FBookmarkSize <= 0)
         return {};
-    TRecordBuffer buffer = BufferAt(FActiveRecord);
+    const TRecordBuffer buffer = FActiveBuffer.get();
     if (GetBookmarkFlag(buffer) != TBookmarkFlag::bfCurrent)
         return {};
     TBookmark bookmark(static_cast<std::size_t>(FBookmarkSize));
@@ -596,7 +438,9 @@ void TDataSet::GotoBookmark(std::span<const std::byte> bookmark) {
         return;
     CheckBrowseMode();
     InternalGotoBookmark(bookmark.data());
-    Resync(rmExact | rmCenter);
+    CursorPosChanged();
+    RefetchActive(rmExact);
+    DataEvent(TDataEvent::deDataSetScroll);
 }
 
 // --- Controls and data sources ---
@@ -604,6 +448,7 @@ void TDataSet::GotoBookmark(std::span<const std::byte> bookmark) {
 void TDataSet::DisableControls() {
     if (FDisableCount == 0) {
         FPendingChange = false;
+        FPendingScroll = false;
         FPendingStateChange = false;
     }
     ++FDisableCount;
@@ -614,9 +459,13 @@ void TDataSet::EnableControls() {
         return;
     if (FPendingStateChange)
         NotifyDataSources(TDataEvent::deUpdateState, nullptr, 0);
+    // Only the cursor moved: controls keep what they show and follow it.
     if (Active())
-        NotifyDataSources(TDataEvent::deDataSetChange, nullptr, 0);
+        NotifyDataSources(FPendingScroll && !FPendingChange ? TDataEvent::deDataSetScroll
+                                                            : TDataEvent::deDataSetChange,
+                          nullptr, 0);
     FPendingChange = false;
+    FPendingScroll = false;
     FPendingStateChange = false;
 }
 
@@ -630,11 +479,28 @@ void TDataSet::DataEvent(TDataEvent event, const TField* field, int info) {
     if (ControlsDisabled() && !always) {
         if (event == TDataEvent::deUpdateState)
             FPendingStateChange = true;
+        else if (event == TDataEvent::deDataSetScroll)
+            FPendingScroll = true;
         else
             FPendingChange = true;
         return;
     }
     NotifyDataSources(event, field, info);
+}
+
+void TDataSet::NotifyRowChange(const TRowChange& change) {
+    // A row a view never had cannot be named: it rereads everything.
+    if (change.Row < 0) {
+        DataEvent(TDataEvent::deDataSetChange);
+        return;
+    }
+    if (ControlsDisabled()) {
+        FPendingChange = true;
+        return;
+    }
+    const std::vector<TDataSource*> sources = FDataSources;
+    for (TDataSource* source : sources)
+        source->RowEvent(change);
 }
 
 void TDataSet::NotifyDataSources(TDataEvent event, const TField* field, int info) {
@@ -645,66 +511,70 @@ void TDataSet::NotifyDataSources(TDataEvent event, const TField* field, int info
 
 void TDataSet::AttachDataSource(TDataSource* source) {
     FDataSources.push_back(source);
-    UpdateBufferCount();
 }
 
 void TDataSet::DetachDataSource(TDataSource* source) {
     std::erase(FDataSources, source);
-    UpdateBufferCount();
 }
 
-// --- Errors ---
+// --- What a view reads ---
 
-void TDataSet::HandleException(const std::exception& error) {
-    FPendingException = &error;
-    try {
-        InternalHandleException();
-    } catch (...) {
-        FPendingException = nullptr;
-        throw;
-    }
-    FPendingException = nullptr;
+QString TDataSet::VisibleCellText(int, const TField&) const {
+    return {};
 }
 
-void TDataSet::InternalHandleException() {
-    if (OnHandleException && FPendingException != nullptr)
-        OnHandleException(*FPendingException);
+TRecordId TDataSet::VisibleRecordId(int) const {
+    return 0;
 }
 
-// --- Grid support ---
-
-TBookmarkList TDataSet::VisibleRecords() {
-    CheckActive();
-    TBookmarkList list(FBookmarkSize);
-    TBookmark bookmark(static_cast<std::size_t>(std::max(FBookmarkSize, 0)));
-    TRecordBuffer scratch = FPeekBuffer.get();
-    InternalFirst();
-    while (GetRecord(scratch, TGetMode::gmNext, false) == TGetResult::grOK) {
-        GetBookmarkData(scratch, bookmark.data());
-        list.Append(bookmark);
-    }
-    CursorPosChanged();
-    return list;
+int TDataSet::VisibleRowOfRecordId(TRecordId) const {
+    return -1;
 }
 
-TDataSet::TRecordPeek::TRecordPeek(TDataSet& dataSet, std::span<const std::byte> bookmark)
-    : FDataSet(dataSet) {
-    const auto size = static_cast<std::size_t>(dataSet.FBookmarkSize);
-    if (!dataSet.Active() || size == 0 || bookmark.size() < size)
-        return;
-    TRecordBuffer scratch = dataSet.FPeekBuffer.get();
-    dataSet.InternalGotoBookmark(bookmark.data());
-    if (dataSet.GetRecord(scratch, TGetMode::gmCurrent, false) == TGetResult::grOK) {
-        TBookmark found(size);
-        dataSet.GetBookmarkData(scratch, found.data());
-        FFound = std::equal(found.begin(), found.end(), bookmark.begin());
-    }
-    dataSet.CursorPosChanged();
-    dataSet.FPeeking = FFound;
+int TDataSet::VisibleRowOfBuffer(TConstRecordBuffer) const {
+    return -1;
 }
 
-TDataSet::TRecordPeek::~TRecordPeek() {
-    FDataSet.FPeeking = false;
+int TDataSet::ViewRowCount() const {
+    return Active() ? VisibleRecordCount() + (PendingInsertRow() >= 0 ? 1 : 0) : 0;
+}
+
+int TDataSet::ActiveRow() const {
+    if (!Active() || !FHasRecord)
+        return -1;
+    if (FState == TDataSetState::dsInsert)
+        return FPendingRow;
+    return VisibleRowOfBuffer(FActiveBuffer.get());
+}
+
+int TDataSet::ViewRowOfVisible(int row) const {
+    const int pending = PendingInsertRow();
+    return pending >= 0 && row >= pending ? row + 1 : row;
+}
+
+QString TDataSet::ViewText(int row, const TField& field) const {
+    if (!Active() || row < 0)
+        return {};
+    if (Editing() && row == ActiveRow())
+        return field.AsString();
+    const int pending = PendingInsertRow();
+    const int stored = pending >= 0 && row > pending ? row - 1 : row;
+    return stored < VisibleRecordCount() ? VisibleCellText(stored, field) : QString();
+}
+
+TRecordId TDataSet::ViewRecordId(int row) const {
+    if (!Active() || row < 0 || row == PendingInsertRow())
+        return 0;
+    const int pending = PendingInsertRow();
+    const int stored = pending >= 0 && row > pending ? row - 1 : row;
+    return stored < VisibleRecordCount() ? VisibleRecordId(stored) : 0;
+}
+
+int TDataSet::ViewRowOfRecordId(TRecordId id) const {
+    if (!Active() || id == 0)
+        return -1;
+    const int row = VisibleRowOfRecordId(id);
+    return row >= 0 ? ViewRowOfVisible(row) : -1;
 }
 
 } // namespace db

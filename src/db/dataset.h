@@ -1,11 +1,15 @@
 #pragma once
 
-// The dataset framework: a cursor over records that a descendant stores, seen through a window of
-// record buffers, with the states browse, edit and insert, fields, bookmarks and data sources that
-// tell attached controls what changed. A descendant (the text table) serves the protected
-// virtual operations; everything public is built on them here.
+// The dataset framework: a cursor over records that a descendant stores, with the states browse,
+// edit and insert, fields, bookmarks and data sources that tell attached controls what changed. A
+// descendant (the text table) serves the protected virtual operations; everything public is built
+// on them here.
+//
+// The framework holds one record buffer, the active record, which the fields read and write; a
+// fetch lands in a spare buffer first and takes the active one's place only when it succeeds.
+// Views do not page through buffers: they read the stored records through the const view
+// functions and are told of changes row by row.
 
-#include "db/bookmark_list.h"
 #include "db/db_types.h"
 #include "db/field.h"
 #include "db/field_defs.h"
@@ -41,6 +45,9 @@ public:
     void Open() { SetActive(true); }
     void Close() { SetActive(false); }
     TDataSetState State() const { return FState; }
+    bool Editing() const {
+        return FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert;
+    }
 
     // Navigation. Each leaves edit and insert state first (CheckBrowseMode).
     void First();
@@ -51,11 +58,11 @@ public:
     int MoveBy(int distance);
     bool Eof() const { return FEOF; }
     bool Bof() const { return FBOF; }
-    bool IsEmpty() const;
-    int RecNo() { return GetRecNo(); }
+    bool IsEmpty() const { return !Active() || (!FHasRecord && !Editing()); }
+    int RecNo() const { return Active() ? GetRecNo() : 0; }
     void SetRecNo(int value) { SetRecNoImpl(value); }
-    int RecordCount() { return Active() ? GetRecordCount() : 0; }
-    // Refetches the records around the cursor's record (which the descendant has positioned).
+    int RecordCount() const { return Active() ? GetRecordCount() : 0; }
+    // Refetches the record at the descendant's cursor; attached controls reread everything.
     void Resync(TResyncMode mode);
 
     // Editing.
@@ -75,6 +82,7 @@ public:
 
     // Fields.
     TFields& Fields() { return FFields; }
+    const TFields& Fields() const { return FFields; }
     TFieldDefs& FieldDefs() { return FFieldDefs; }
     // Letter case ignored; none when absent.
     virtual TField* FindField(QStringView fieldName);
@@ -83,17 +91,14 @@ public:
     bool AutoCalcFields() const { return FAutoCalcFields; }
     void SetAutoCalcFields(bool value) { FAutoCalcFields = value; }
     std::function<void(TDataSet&)> OnCalcFields;
-    // Where errors of painting and other calls that must not throw are reported (the window shows
-    // them); without a handler they are dropped.
-    std::function<void(const std::exception&)> OnHandleException;
 
     // Bookmarks: empty when there is no current record.
-    TBookmark GetBookmark();
+    TBookmark GetBookmark() const;
     void GotoBookmark(std::span<const std::byte> bookmark);
     int BookmarkSize() const { return FBookmarkSize; }
 
     // Controls: while disabled, data sources are not told of changes; enabling the last time
-    // tells them that everything changed.
+    // tells them once what happened meanwhile (everything changed, or only the cursor moved).
     void DisableControls();
     void EnableControls();
     bool ControlsDisabled() const { return FDisableCount > 0; }
@@ -101,29 +106,21 @@ public:
     // Moves to the first record whose field matches; false leaves the cursor where it was.
     virtual bool Locate(QStringView keyFields, const QVariant& keyValues, TLocateOptions options);
 
-    // For a grid: the bookmarks of the records a walk from First to Eof visits, in that order, in
-    // one pass. The cursor, the state and the record buffers stay as they are.
-    TBookmarkList VisibleRecords();
-
-    // For a grid: while it lives, the fields read the record of a bookmark instead of the active
-    // one (painting rows other than the current). Not for editing.
-    class TRecordPeek {
-    public:
-        TRecordPeek(TDataSet& dataSet, std::span<const std::byte> bookmark);
-        ~TRecordPeek();
-        TRecordPeek(const TRecordPeek&) = delete;
-        TRecordPeek& operator=(const TRecordPeek&) = delete;
-        // False when the bookmark no longer names a visible record.
-        bool Found() const { return FFound; }
-
-    private:
-        TDataSet& FDataSet;
-        bool FFound = false;
-    };
-
-    // Record buffers kept around the cursor: at least 1, as many as the largest request of an
-    // attached control.
-    int BufferCount() const { return FBufferCount; }
+    // --- What a view reads. Nothing here moves the cursor or touches a buffer. ---
+    // View rows are the records a walk from First to Eof visits, in that order, with the record
+    // being inserted at the row where it shows until it is posted.
+    int ViewRowCount() const;
+    // The active record's row; -1 when there is none.
+    int ActiveRow() const;
+    // The row of the record being inserted; -1 when not inserting.
+    int PendingInsertRow() const { return FState == TDataSetState::dsInsert ? FPendingRow : -1; }
+    // A field's text at a row: the stored text, or the pending edits of the active record while
+    // it is edited or inserted. Empty outside the rows.
+    QString ViewText(int row, const TField& field) const;
+    // A record's id that stays with it while the order changes; 0 for the row being inserted.
+    TRecordId ViewRecordId(int row) const;
+    // The row of the record with that id; -1 when it is not among the rows.
+    int ViewRowOfRecordId(TRecordId id) const;
 
 protected:
     // --- Served by the descendant ---
@@ -131,8 +128,8 @@ protected:
     virtual void FreeRecordBuffer(std::unique_ptr<char[]>& buffer) { buffer.reset(); }
     virtual int GetRecordSize() = 0;
     virtual TGetResult GetRecord(TRecordBuffer buffer, TGetMode getMode, bool doCheck) = 0;
-    virtual void GetBookmarkData(TRecordBuffer buffer, std::byte* data) = 0;
-    virtual TBookmarkFlag GetBookmarkFlag(TRecordBuffer buffer) = 0;
+    virtual void GetBookmarkData(TConstRecordBuffer buffer, std::byte* data) const = 0;
+    virtual TBookmarkFlag GetBookmarkFlag(TConstRecordBuffer buffer) const = 0;
     virtual void SetBookmarkData(TRecordBuffer buffer, const std::byte* data) = 0;
     virtual void SetBookmarkFlag(TRecordBuffer buffer, TBookmarkFlag value) = 0;
     virtual void InternalFirst() = 0;
@@ -145,21 +142,33 @@ protected:
     virtual void InternalGotoBookmark(const std::byte* bookmark) = 0;
     virtual void InternalSetToRecord(TRecordBuffer buffer) = 0;
     virtual void InternalInitFieldDefs() = 0;
-    virtual void InternalHandleException();
     virtual bool IsCursorOpen() = 0;
     virtual bool GetFieldData(TField& field, TValueBuffer& buffer) = 0;
     virtual void SetFieldData(TField& field, const TValueBuffer& buffer) = 0;
-    virtual int GetRecNo();
+    virtual int GetRecNo() const;
     virtual void SetRecNoImpl(int value);
-    virtual int GetRecordCount();
+    virtual int GetRecordCount() const;
+
+    // The stored records as views see them (see ViewRowCount); the defaults show none.
+    virtual int VisibleRecordCount() const { return 0; }
+    virtual QString VisibleCellText(int row, const TField& field) const;
+    virtual TRecordId VisibleRecordId(int row) const;
+    virtual int VisibleRowOfRecordId(TRecordId id) const;
+    // The row of the fetched record in a buffer; -1 when it is not among the visible rows.
+    virtual int VisibleRowOfBuffer(TConstRecordBuffer buffer) const;
+    // The row of the record the descendant's cursor stands on; -1 when it is not visible.
+    virtual int VisibleRowAtCursor() const { return -1; }
 
     // --- For the descendant ---
     // The buffer the fields read and write; null when there is no record to read.
     TRecordBuffer ActiveBuffer() const;
     // Brings the descendant's cursor to the active record.
     void UpdateCursorPos();
-    // The descendant's cursor no longer stands on a buffered record.
-    void CursorPosChanged() { FCurrentRecord = -1; }
+    // The descendant's cursor no longer stands on the active record.
+    void CursorPosChanged() { FCursorOnActive = false; }
+    // The descendant moved its cursor to another record: it becomes the active one, and the
+    // controls follow it.
+    void CursorMoved();
     void DataEvent(TDataEvent event, const TField* field = nullptr, int info = 0);
     void SetBookmarkSize(int size) { FBookmarkSize = size; }
     // Default fields: one per field definition, made when the dataset has no fields of its own.
@@ -168,76 +177,80 @@ protected:
     void DestroyFields();
     // Sets (or clears) each field's number from the field definition of its name.
     void BindFields(bool binding);
-    // Reports an error that must not end the current call.
-    void HandleException(const std::exception& error);
-    // The exception being handled by InternalHandleException.
-    const std::exception* PendingException() const { return FPendingException; }
     // Raises the database error that names this dataset.
     [[noreturn]] void DatabaseError(const QString& message) const;
 
 private:
     friend class TField;
     friend class TDataSource;
-    friend class TDataLink;
 
     void CheckActive() const;
+    // The state changes; controls hear of it now, or later (see NotifyState).
     void SetState(TDataSetState value);
+    void SetStateQuietly(TDataSetState value);
+    void NotifyState();
     void OpenCursor();
     void CloseCursor();
     void AllocateBuffers();
     void FreeBuffers();
-    void ClearBuffers();
-    void ActivateBuffers();
-    // An empty window filled from the first or the last record.
+    void ClearBuffer();
+    // Fetches into the spare buffer; on success it becomes the active one.
+    bool FetchActive(TGetMode mode, bool doCheck);
+    // The active record from the descendant's cursor: that record, or the next, or the prior;
+    // with rmExact only that record.
+    void RefetchActive(TResyncMode mode);
     void FillFromFirst();
     void FillFromLast();
-    bool GetNextRecord();
-    bool GetPriorRecord();
-    int GetNextRecords();
-    int GetPriorRecords();
-    void SetCurrentRecord(int index);
-    TRecordBuffer BufferAt(int index) const {
-        return FBuffers[static_cast<std::size_t>(index)].get();
-    }
-    // The buffer after the used ones, where fetches land before they join the window.
-    TRecordBuffer SpareBuffer() const { return BufferAt(FRecordCount); }
-    void RemoveInsertedBuffer();
+    void NotifyRowChange(const TRowChange& change);
     void NotifyDataSources(TDataEvent event, const TField* field, int info);
-    void UpdateBufferCount();
-    // A shrink asked for during an edit, done when the edit ends.
-    void ApplyPendingBufferCount();
     void SetModified(bool value) { FModified = value; }
     void AttachDataSource(TDataSource* source);
     void DetachDataSource(TDataSource* source);
+    // The view row a stored row has while a record is being inserted.
+    int ViewRowOfVisible(int row) const;
 
     QString FName;
     TDataSetState FState = TDataSetState::dsInactive;
+    bool FStateNotified = true;
     TFields FFields;
     TFieldDefs FFieldDefs;
     bool FDefaultFields = false;
     bool FAutoCalcFields = true;
 
-    std::vector<std::unique_ptr<char[]>> FBuffers;
-    int FBufferCount = 1;
-    bool FBufferCountPending = false;
-    int FRecordCount = 0;    // buffers in use
-    int FActiveRecord = 0;   // the current record's buffer
-    int FCurrentRecord = -1; // the buffer the descendant's cursor stands on; -1 unknown
+    std::unique_ptr<char[]> FActiveBuffer;
+    std::unique_ptr<char[]> FSpareBuffer;
+    bool FHasRecord = false;      // the active buffer holds a fetched or new record
+    bool FCursorOnActive = false; // the descendant's cursor stands on the active record
     bool FBOF = true;
     bool FEOF = true;
     bool FModified = false;
     int FBookmarkSize = 0;
-    // The record that was current when an insert began, to return to when it is cancelled.
+    // The record that was current when an insert began, to return to when it is cancelled, and
+    // the view row the new record shows at.
     TBookmark FInsertOrigin;
-    std::unique_ptr<char[]> FPeekBuffer;
-    bool FPeeking = false;
+    int FPendingRow = -1;
 
     int FDisableCount = 0;
     bool FPendingChange = false;
+    bool FPendingScroll = false;
     bool FPendingStateChange = false;
-    const std::exception* FPendingException = nullptr;
 
     std::vector<TDataSource*> FDataSources;
+};
+
+// Stops a dataset's controls from hearing of changes for as long as it lives.
+class TControlsDisabled {
+public:
+    explicit TControlsDisabled(TDataSet& dataSet)
+        : FDataSet(dataSet) {
+        FDataSet.DisableControls();
+    }
+    ~TControlsDisabled() { FDataSet.EnableControls(); }
+    TControlsDisabled(const TControlsDisabled&) = delete;
+    TControlsDisabled& operator=(const TControlsDisabled&) = delete;
+
+private:
+    TDataSet& FDataSet;
 };
 
 } // namespace db

@@ -60,8 +60,27 @@ using TLocateOptions = unsigned;
 
 // A record buffer owned by the dataset; descendants lay out its bytes.
 using TRecordBuffer = char*;
+using TConstRecordBuffer = const char*;
 // A field value in a descendant's own byte form (the text datasets: zero-terminated 8-bit text).
 using TValueBuffer = std::vector<char>;
 using TBookmark = std::vector<std::byte>;
+// Stays with a record while the order changes (unlike a bookmark); 0 is no record.
+using TRecordId = std::int64_t;
+
+// A change of the rows a view shows (see TDataSet::ViewRowCount), told after it happened.
+struct TRowChange {
+    enum class TKind {
+        // A row appeared at Row; the rows from Row on moved down by one.
+        rcInserted,
+        // The row at Row went; the rows after it moved up by one.
+        rcRemoved,
+        // The row at Row may have new texts and now stands at ToRow (the others closing up
+        // behind it); ToRow equals Row when it stayed.
+        rcChanged,
+    };
+    TKind Kind;
+    int Row;
+    int ToRow;
+};
 
 } // namespace db

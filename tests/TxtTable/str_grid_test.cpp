@@ -170,10 +170,10 @@ protected:
         buffer[kTextSize + 4] = 0;
         return db::TGetResult::grOK;
     }
-    void GetBookmarkData(db::TRecordBuffer buffer, std::byte* data) override {
+    void GetBookmarkData(db::TConstRecordBuffer buffer, std::byte* data) const override {
         std::memcpy(data, buffer + kTextSize, 4);
     }
-    db::TBookmarkFlag GetBookmarkFlag(db::TRecordBuffer buffer) override {
+    db::TBookmarkFlag GetBookmarkFlag(db::TConstRecordBuffer buffer) const override {
         return static_cast<db::TBookmarkFlag>(buffer[kTextSize + 4]);
     }
     void SetBookmarkData(db::TRecordBuffer buffer, const std::byte* data) override {
@@ -219,7 +219,7 @@ protected:
         return true;
     }
     void SetFieldData(db::TField&, const db::TValueBuffer&) override {}
-    int GetRecordCount() override { return count_; }
+    int GetRecordCount() const override { return count_; }
 
 private:
     static constexpr int kTextSize = 16;
