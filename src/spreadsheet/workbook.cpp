@@ -39,10 +39,12 @@ int SheetTable::FocusedColumn() const {
 
 void SheetTable::SetFocusedRow(int row) {
     workbook_.ActiveSheet().setFocusedRow(row);
+    workbook_.changed();
 }
 
 void SheetTable::SetFocusedColumn(int column) {
     workbook_.ActiveSheet().setFocusedColumn(column);
+    workbook_.changed();
 }
 
 Workbook::Workbook(const rtl::FormatSettings& settings)

@@ -88,6 +88,7 @@ public:
 
 private:
     friend class CellRef;
+    friend class SheetTable;
     void changed();
 
     rtl::FormatSettings settings_;
