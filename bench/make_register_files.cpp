@@ -25,7 +25,9 @@ public:
     void showMessage(const QString& text) override {
         std::fprintf(stderr, "%s\n", text.toUtf8().constData());
     }
-    std::optional<QString> chooseFileToOpen(const QString&) override { return std::nullopt; }
+    std::optional<QString> chooseFileToOpen(const QString&, const QString&) override {
+        return std::nullopt;
+    }
 };
 
 bool writeGoodsDatabase(const QString& path, int goodsRows) {

@@ -19,7 +19,9 @@ namespace {
 class SilentUser : public rtl::UserInteraction {
 public:
     void showMessage(const QString&) override {}
-    std::optional<QString> chooseFileToOpen(const QString&) override { return std::nullopt; }
+    std::optional<QString> chooseFileToOpen(const QString&, const QString&) override {
+        return std::nullopt;
+    }
 };
 
 } // namespace

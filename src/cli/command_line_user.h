@@ -10,7 +10,9 @@ namespace cli {
 class CommandLineUser : public rtl::UserInteraction {
 public:
     void showMessage(const QString& text) override;
-    std::optional<QString> chooseFileToOpen(const QString&) override { return std::nullopt; }
+    std::optional<QString> chooseFileToOpen(const QString&, const QString&) override {
+        return std::nullopt;
+    }
 };
 
 } // namespace cli

@@ -6,6 +6,7 @@
 #include "goods_database/tables_to_workbook.h"
 #include "rtl/errors.h"
 #include "rtl/file_io.h"
+#include "rtl/progress_steps.h"
 
 namespace goods {
 
@@ -50,10 +51,13 @@ bool LoadBin(const QString& FileName, GoodsTables& tables, rtl::UserInteraction&
     // Room for every record at once: a large file is then one allocation per table, not a
     // series of ever larger copies.
     int goodsRecords = 0;
+    int records = 0;
     walkRecords(file, kGoodsDatabaseMagic, [&](std::uint8_t type, RecordBytes) {
         goodsRecords += type == kGoodsRecord || type == kGoodsRecordAlternative ? 1 : 0;
+        ++records;
         return true;
     });
+    rtl::ProgressSteps progress(&user, records);
     tables.TT.ReserveRecords(std::min(goodsRecords, txt::kMaxTableRecords),
                              static_cast<std::size_t>(bytes.size()));
     RowAppender goodsRows(tables.TT, goodsTable().fieldList);
@@ -61,6 +65,7 @@ bool LoadBin(const QString& FileName, GoodsTables& tables, rtl::UserInteraction&
     RowAppender discountRows(tables.TTDisk, discountsTable().fieldList);
     const WalkResult walked =
         walkRecords(file, kGoodsDatabaseMagic, [&](std::uint8_t type, RecordBytes record) {
+            progress.step();
             switch (type) {
             case kGoodsRecord:
             case kGoodsRecordAlternative:
@@ -90,7 +95,7 @@ bool LoadBin(const QString& FileName, GoodsTables& tables, rtl::UserInteraction&
     if (EditModeOn)
         EditModeOn();
     if (workbook != nullptr)
-        TablesToWorkbook(tables, *workbook);
+        TablesToWorkbook(tables, *workbook, &user);
     return true;
 }
 

@@ -13,6 +13,8 @@
 
 namespace goods {
 
+// The open dialog's filter for goods databases and sales reports alike.
+inline const QString kBinFilter = QStringLiteral("bin files|*.bin");
 inline const QString kWrongSignature = QStringLiteral("Помилкова сигнатура файлу!");
 inline const QString kShorterThanSignature =
     QStringLiteral("файл коротший за сигнатуру (8 байтів)");

@@ -1,5 +1,7 @@
 #include "goods_database/tables_to_workbook.h"
 
+#include "rtl/progress_steps.h"
+
 namespace goods {
 
 namespace {
@@ -24,8 +26,13 @@ void WriteCell(spreadsheet::Workbook& workbook, int column, int row, const QStri
     workbook.ActiveSheetAsTable().CreateCell(row, column).SetAsString(text);
 }
 
-void TablesToWorkbook(GoodsTables& tables, spreadsheet::Workbook& workbook) {
+void TablesToWorkbook(GoodsTables& tables, spreadsheet::Workbook& workbook,
+                      rtl::UserInteraction* user) {
     const GoodsControlsOff controlsOff(tables);
+    int records = 0;
+    for (txt::TTextTable* table : tables.inSheetOrder())
+        records += table->RecordCount();
+    rtl::ProgressSteps progress(user, records);
     for (txt::TTextTable* table : tables.inSheetOrder())
         table->First();
     const WorkbookUpdate update(workbook);
@@ -38,6 +45,7 @@ void TablesToWorkbook(GoodsTables& tables, spreadsheet::Workbook& workbook) {
             for (int column = 0; column < fieldCount; ++column)
                 WriteCell(workbook, column, row, table->Fields()[column].AsString());
             table->Next();
+            progress.step();
         }
     }
 }

@@ -3,6 +3,9 @@
 #include "goods_database/goods_file_format.h"
 #include "goods_database/sheet_converters.h"
 #include "rtl/file_io.h"
+#include "rtl/progress_steps.h"
+
+#include <array>
 
 #include <vector>
 
@@ -14,7 +17,7 @@ enum class SheetKind { Goods, Groups, Discounts };
 // One sheet's records in the order of its rows, or false after reporting the first rejected
 // cell (then nothing of the sheet is kept).
 bool convertSheet(spreadsheet::Workbook& workbook, SheetKind kind, rtl::UserInteraction& user,
-                  std::vector<std::uint8_t>& out) {
+                  rtl::ProgressSteps& progress, std::vector<std::uint8_t>& out) {
     auto table = workbook.ActiveSheetAsTable();
     const int rows = table.Rows();
     if (rows - 1 <= 0)
@@ -43,6 +46,7 @@ bool convertSheet(spreadsheet::Workbook& workbook, SheetKind kind, rtl::UserInte
             // The length byte counts itself.
             sheet.push_back(static_cast<std::uint8_t>(record.size() + 1));
             sheet.insert(sheet.end(), record.begin(), record.end());
+            progress.step();
         }
     } catch (const CellRejected& rejected) {
         ReportCellError(workbook, user, rejected.row, rejected.column);
@@ -71,9 +75,14 @@ void ReportCellError(spreadsheet::Workbook& workbook, rtl::UserInteraction& user
 bool ConvertSheetsToBin(spreadsheet::Workbook& workbook, const QString& outputPath,
                         rtl::UserInteraction& user) {
     std::vector<std::uint8_t> file(kGoodsDatabaseMagic.begin(), kGoodsDatabaseMagic.end());
-    for (const SheetKind kind : {SheetKind::Goods, SheetKind::Groups, SheetKind::Discounts}) {
+    constexpr std::array kinds{SheetKind::Goods, SheetKind::Groups, SheetKind::Discounts};
+    int rows = 0;
+    for (const SheetKind kind : kinds)
+        rows += workbook.data().sheets.at(static_cast<std::size_t>(kind)).rowCount();
+    rtl::ProgressSteps progress(&user, rows);
+    for (const SheetKind kind : kinds) {
         workbook.SetActiveSheetIndex(static_cast<int>(kind));
-        if (!convertSheet(workbook, kind, user, file))
+        if (!convertSheet(workbook, kind, user, progress, file))
             return false;
     }
     rtl::writeFileAtomically(outputPath, file);

@@ -3,7 +3,6 @@
 #include "goods_database/workbook_conversion.h"
 #include "rtl/file_io.h"
 
-#include <QFileInfo>
 
 namespace goods {
 
@@ -21,15 +20,13 @@ std::optional<bool> convertWorkbookFile(const QString& path, spreadsheet::Workbo
     return ConvertSheetsToBin(workbook, outputPath.isEmpty() ? binPathFor(path) : outputPath, user);
 }
 
-XlsToBinOutcome runXlsToBin(spreadsheet::Workbook& workbook, rtl::UserInteraction& user) {
-    const auto path = user.chooseFileToOpen(kWorkbookFilter);
-    if (!path)
-        return {};
-    workbook.Hint = *path;
-    XlsToBinOutcome outcome{true, convertWorkbookFile(*path, workbook, user)};
-    if (outcome.convertOk)
+std::optional<bool> runXlsToBin(spreadsheet::Workbook& workbook, rtl::UserInteraction& user,
+                                const QString& chosenWorkbook) {
+    workbook.Hint = chosenWorkbook;
+    const std::optional<bool> convertOk = convertWorkbookFile(chosenWorkbook, workbook, user);
+    if (convertOk)
         workbook.SetActiveSheetIndex(0);
-    return outcome;
+    return convertOk;
 }
 
 } // namespace goods

@@ -24,15 +24,11 @@ std::optional<bool> convertWorkbookFile(const QString& path, spreadsheet::Workbo
                                         rtl::UserInteraction& user,
                                         const QString& outputPath = QString());
 
-// The whole "XLS -> BIN" action as far as it is the window's business: the user picks the
-// workbook, it becomes the current workbook name (the workbook's Hint) and is converted beside
-// itself; sheet 0 is active afterwards. chosen is false when the user cancelled (nothing
-// changed); convertOk is the new value of the window's ConvertOk, nothing when it keeps its
-// value (fewer than three sheets).
-struct XlsToBinOutcome {
-    bool chosen = false;
-    std::optional<bool> convertOk;
-};
-XlsToBinOutcome runXlsToBin(spreadsheet::Workbook& workbook, rtl::UserInteraction& user);
+// "XLS -> BIN" once the user chose the workbook: it becomes the current workbook name (the
+// workbook's Hint), is loaded and converted beside itself; sheet 0 is active afterwards. The
+// result is the window's new ConvertOk, nothing when it keeps its value (fewer than three
+// sheets). Load failures are raised as rtl::Error.
+std::optional<bool> runXlsToBin(spreadsheet::Workbook& workbook, rtl::UserInteraction& user,
+                                const QString& chosenWorkbook);
 
 } // namespace goods

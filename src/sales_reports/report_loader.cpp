@@ -5,6 +5,7 @@
 #include "goods_database/record_walk.h"
 #include "rtl/errors.h"
 #include "rtl/file_io.h"
+#include "rtl/progress_steps.h"
 #include "sales_reports/report_decoding.h"
 #include "sales_reports/report_format.h"
 
@@ -80,11 +81,14 @@ bool LoadSalesReport(const QString& fileName, ReportTables& tables, rtl::UserInt
     // Room for every record at once (see LoadBin).
     int periodRecords = 0;
     int shiftRecords = 0;
+    int records = 0;
     goods::walkRecords(file, signature, [&](std::uint8_t type, goods::RecordBytes) {
         periodRecords += type == kPeriodRecord ? 1 : 0;
         shiftRecords += type == kShiftRecord ? 1 : 0;
+        ++records;
         return true;
     });
+    rtl::ProgressSteps progress(&user, records);
     const auto textBytes = static_cast<std::size_t>(bytes.size());
     tables.TTPeriod.ReserveRecords(std::min(periodRecords, txt::kMaxTableRecords), textBytes);
     tables.TTSmen.ReserveRecords(std::min(shiftRecords, txt::kMaxTableRecords), textBytes / 2);
@@ -93,6 +97,7 @@ bool LoadSalesReport(const QString& fileName, ReportTables& tables, rtl::UserInt
     int reportCounter = 0;
     const goods::WalkResult walked =
         goods::walkRecords(file, signature, [&](std::uint8_t type, goods::RecordBytes record) {
+            progress.step();
             switch (type) {
             case kPeriodRecord:
                 return ReadPeriodRecord(periodRows, record, reportCounter);
@@ -119,9 +124,8 @@ bool LoadSalesReport(const QString& fileName, ReportTables& tables, rtl::UserInt
     return true;
 }
 
-bool OpenSalesReport(ReportTables& tables, rtl::UserInteraction& user) {
-    const std::optional<QString> chosen = user.chooseFileToOpen(kReportFilter);
-    return chosen && LoadSalesReport(*chosen, tables, user);
+bool OpenSalesReport(ReportTables& tables, rtl::UserInteraction& user, rtl::FileDialog& OBIN) {
+    return OBIN.Execute(user) && LoadSalesReport(OBIN.FileName, tables, user);
 }
 
 } // namespace reports

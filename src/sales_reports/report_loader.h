@@ -11,8 +11,6 @@
 
 namespace reports {
 
-inline const QString kReportFilter = QStringLiteral("bin files|*.bin");
-
 // Both tables are emptied and put in storage order; period records become TTPeriod rows and shift
 // records TTSmen rows, in file order, numbered together from 1 (NPP). A wrong signature is shown
 // to the user and gives false. The file is read only. A file that cannot be read or ends inside a
@@ -20,9 +18,9 @@ inline const QString kReportFilter = QStringLiteral("bin files|*.bin");
 // tables end on their first row with their controls enabled, on every path.
 bool LoadSalesReport(const QString& fileName, ReportTables& tables, rtl::UserInteraction& user);
 
-// The button's whole work: the user picks the file; false when the user cancelled (nothing
-// changes) or the signature was wrong.
-bool OpenSalesReport(ReportTables& tables, rtl::UserInteraction& user);
+// The button's whole work: the user picks the file in the dialog; false when the user cancelled
+// (nothing changes) or the signature was wrong.
+bool OpenSalesReport(ReportTables& tables, rtl::UserInteraction& user, rtl::FileDialog& OBIN);
 
 // One posted row from a whole record, numbered with the next report number; false (nothing
 // added) when the record is too short.

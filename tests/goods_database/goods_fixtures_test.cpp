@@ -1,7 +1,7 @@
 // Goods workbooks written by LibreOffice and gnumeric (tests/fixtures/goods, FIXTURES.md):
 // numbers typed as numbers and as text, dates as date cells and as text, a formula price.
 
-#include "goods_database/scripted_user.h"
+#include "support/scripted_user.h"
 #include "goods_database/xls_to_bin.h"
 #include "support/fixture_path.h"
 

@@ -2,7 +2,7 @@
 
 #include "goods_database/goods_loader.h"
 #include "goods_database/sample_records.h"
-#include "goods_database/scripted_user.h"
+#include "support/scripted_user.h"
 #include "goods_database/tables_to_workbook.h"
 #include "goods_database/xls_to_bin.h"
 #include "rtl/errors.h"

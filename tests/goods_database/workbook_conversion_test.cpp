@@ -2,7 +2,7 @@
 // its message, and files that a rejection must leave alone.
 
 #include "goods_database/sample_records.h"
-#include "goods_database/scripted_user.h"
+#include "support/scripted_user.h"
 #include "goods_database/workbook_conversion.h"
 #include "goods_database/xls_to_bin.h"
 #include "spreadsheet/workbook_template.h"
@@ -257,7 +257,7 @@ TEST(WorkbookConversion, EmptySheetsShortGroupsAndSheetCounts) {
     EXPECT_EQ(goods::binPathFor(QStringLiteral("/a.b/goods")), u"/a.b/goods.bin");
 }
 
-TEST(WorkbookConversion, XlsToBinActionFromTheFileDialog) {
+TEST(WorkbookConversion, XlsToBinActionOnTheChosenWorkbook) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("shop.xls"));
     goodsWorkbook().SaveToFile(path);
@@ -265,15 +265,7 @@ TEST(WorkbookConversion, XlsToBinActionFromTheFileDialog) {
     spreadsheet::Workbook workbook(comma);
     workbook.Hint = QStringLiteral("test.xls");
     test_support::ScriptedUser user;
-    const auto cancelled = goods::runXlsToBin(workbook, user);
-    EXPECT_FALSE(cancelled.chosen);
-    EXPECT_EQ(workbook.Hint, u"test.xls");
-    EXPECT_EQ(user.filters, QStringList{u"XLS files|*.xls"_qs});
-
-    user.filesToOpen.push_back(path);
-    const auto converted = goods::runXlsToBin(workbook, user);
-    EXPECT_TRUE(converted.chosen);
-    EXPECT_EQ(converted.convertOk, true);
+    EXPECT_EQ(goods::runXlsToBin(workbook, user, path), true);
     EXPECT_EQ(workbook.Hint, path);
     EXPECT_EQ(workbook.ActiveSheetIndex(), 0);
     EXPECT_TRUE(user.messages.isEmpty());

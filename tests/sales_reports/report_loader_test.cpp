@@ -1,7 +1,8 @@
 // Sales report files into the period and shift tables.
 
+#include "goods_database/goods_loader.h"
 #include "goods_database/sample_records.h"
-#include "goods_database/scripted_user.h"
+#include "support/scripted_user.h"
 #include "rtl/errors.h"
 #include "sales_reports/report_decoding.h"
 #include "sales_reports/report_loader.h"
@@ -128,8 +129,12 @@ TEST_F(ReportLoader, ACancelledDialogChangesNothing) {
     reports::ReportTables tables(comma);
     ASSERT_TRUE(
         reports::LoadSalesReport(write(file("RX90GDPR", {record(5, {1, 1, 1, 1})})), tables, user));
-    EXPECT_FALSE(reports::OpenSalesReport(tables, user));
+    rtl::FileDialog OBIN(rtl::FileDialog::Kind::Open, goods::kBinFilter);
+    OBIN.FileName = QStringLiteral("last.bin");
+    EXPECT_FALSE(reports::OpenSalesReport(tables, user, OBIN));
     EXPECT_EQ(user.filters, QStringList{"bin files|*.bin"});
+    EXPECT_EQ(user.lastFileNames, QStringList{"last.bin"});
+    EXPECT_EQ(OBIN.FileName, u"last.bin");
     EXPECT_EQ(tables.TTPeriod.RecordCount(), 1);
 }
 
