@@ -64,6 +64,7 @@ public:
 
     // --- Public properties and operations ---
     TStrGrid& Data() { return FData; }
+    const TStrGrid& Data() const { return FData; }
     // Replaces the records (an open table keeps its fields: the grid must have as many columns);
     // the order returns to storage order.
     void SetData(const TStrGrid& value);

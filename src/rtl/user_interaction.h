@@ -41,6 +41,8 @@ public:
         static_cast<void>(done);
         static_cast<void>(total);
     }
+    // The work that told its progress is over.
+    virtual void endProgress() {}
 };
 
 // An open or save dialog of the window: its filter, and the file name chosen last, which the

@@ -1,0 +1,232 @@
+#include "main_window/dataset_model.h"
+
+#include "db/dataset.h"
+#include "main_window/error_boundary.h"
+
+namespace main_window {
+
+namespace {
+
+// The row indicator: the current record, one being edited, one being inserted.
+const QString kCurrentMark = QStringLiteral("▶");
+const QString kEditMark = QStringLiteral("✎");
+const QString kInsertMark = QStringLiteral("✱");
+
+} // namespace
+
+DataSetModel::DataSetModel(const std::vector<TColumn>& columns, const ErrorBoundary& errors,
+                           QObject* parent)
+    : QAbstractTableModel(parent)
+    , columns_(columns)
+    , errors_(errors) {}
+
+void DataSetModel::setDataSource(db::TDataSource* source) {
+    SetDataSource(source);
+    resolveFields();
+    reset();
+}
+
+db::TField* DataSetModel::fieldAt(int column) const {
+    return column >= 0 && static_cast<std::size_t>(column) < fields_.size()
+               ? fields_[static_cast<std::size_t>(column)]
+               : nullptr;
+}
+
+int DataSetModel::activeRow() const {
+    const db::TDataSet* set = dataSet();
+    return set != nullptr && Active() ? set->ActiveRow() : -1;
+}
+
+void DataSetModel::moveActiveTo(int row) {
+    db::TDataSet* set = dataSet();
+    if (set == nullptr || !Active() || row == set->ActiveRow())
+        return;
+    const QPersistentModelIndex target(index(row, 0));
+    set->CheckBrowseMode();
+    // A cancelled insert takes its row with it.
+    if (target.isValid() && target.row() != set->ActiveRow())
+        set->SetRecNo(target.row() + 1);
+}
+
+int DataSetModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : rows_;
+}
+
+int DataSetModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+QVariant DataSetModel::data(const QModelIndex& index, int role) const {
+    if (role == Qt::TextAlignmentRole) {
+        const auto column = static_cast<std::size_t>(index.column());
+        return column < columns_.size()
+                   ? QVariant(columns_[column].Alignment | Qt::AlignVCenter)
+                   : QVariant();
+    }
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
+    const db::TField* field = fieldAt(index.column());
+    if (field == nullptr || index.row() >= rows_)
+        return {};
+    return dataSet()->ViewText(index.row(), *field);
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal) {
+        return section >= 0 && static_cast<std::size_t>(section) < columns_.size()
+                   ? QVariant(columns_[static_cast<std::size_t>(section)].shownTitle())
+                   : QVariant();
+    }
+    if (section != activeRow())
+        return QString();
+    switch (dataSet()->State()) {
+    case db::TDataSetState::dsEdit:
+        return kEditMark;
+    case db::TDataSetState::dsInsert:
+        return kInsertMark;
+    default:
+        return kCurrentMark;
+    }
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (fieldAt(index.column()) != nullptr)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !index.isValid() || fieldAt(index.column()) == nullptr)
+        return false;
+    const QPersistentModelIndex cell(index);
+    return errors_.run([&] {
+        moveActiveTo(cell.row());
+        db::TDataSet& set = *dataSet();
+        db::TField& field = *fieldAt(cell.column());
+        const QString text = value.toString();
+        // An unchanged text leaves the record as it was, not in edit state.
+        if (set.ViewText(cell.row(), field) == text)
+            return;
+        set.Edit();
+        field.SetAsString(text);
+    });
+}
+
+// --- What the dataset tells ---
+
+void DataSetModel::reset() {
+    beginResetModel();
+    rows_ = Active() ? dataSet()->ViewRowCount() : 0;
+    endResetModel();
+    emit activeRowChanged(activeRow());
+}
+
+void DataSetModel::resolveFields() {
+    fields_.assign(columns_.size(), nullptr);
+    db::TDataSet* set = dataSet();
+    if (set == nullptr || !Active())
+        return;
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+        fields_[i] = set->FindField(columns_[i].FieldName);
+}
+
+void DataSetModel::indicatorChanged() {
+    if (rows_ > 0)
+        emit headerDataChanged(Qt::Vertical, 0, rows_ - 1);
+}
+
+void DataSetModel::rowTextsChanged(int row) {
+    if (row >= 0 && row < rows_ && !columns_.empty())
+        emit dataChanged(index(row, 0), index(row, static_cast<int>(columns_.size()) - 1));
+}
+
+void DataSetModel::ActiveChanged() {
+    resolveFields();
+    reset();
+}
+
+void DataSetModel::DataSetChanged() {
+    reset();
+}
+
+void DataSetModel::LayoutChanged() {
+    resolveFields();
+    reset();
+}
+
+void DataSetModel::DataSetScrolled(int) {
+    indicatorChanged();
+    emit activeRowChanged(activeRow());
+}
+
+void DataSetModel::RecordChanged(const db::TField* field) {
+    const int row = activeRow();
+    if (row < 0 || row >= rows_)
+        return;
+    if (field == nullptr) {
+        rowTextsChanged(row);
+        return;
+    }
+    for (std::size_t column = 0; column < fields_.size(); ++column)
+        if (fields_[column] == field)
+            emit dataChanged(index(row, static_cast<int>(column)),
+                             index(row, static_cast<int>(column)));
+}
+
+void DataSetModel::EditingChanged() {
+    indicatorChanged();
+}
+
+void DataSetModel::RowChanged(const db::TRowChange& change) {
+    using Kind = db::TRowChange::TKind;
+    const int rows = dataSet()->ViewRowCount();
+    const int from = change.Row;
+    const int to = change.ToRow;
+    // What views were told and what the dataset says must agree, or they start over.
+    bool consistent = false;
+    switch (change.Kind) {
+    case Kind::rcInserted:
+        consistent = rows == rows_ + 1 && from <= rows_;
+        if (consistent) {
+            beginInsertRows({}, from, from);
+            rows_ = rows;
+            endInsertRows();
+        }
+        break;
+    case Kind::rcRemoved:
+        consistent = rows == rows_ - 1 && from < rows_;
+        if (consistent) {
+            beginRemoveRows({}, from, from);
+            rows_ = rows;
+            endRemoveRows();
+        }
+        break;
+    case Kind::rcChanged:
+        consistent = rows == rows_ && from < rows_ && to < rows_;
+        if (consistent) {
+            if (from != to) {
+                beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+                endMoveRows();
+            }
+            rowTextsChanged(to);
+        }
+        break;
+    }
+    if (!consistent) {
+        reset();
+        return;
+    }
+    indicatorChanged();
+    emit activeRowChanged(activeRow());
+}
+
+void DataSetModel::UpdateData() {
+    emit pendingEditWanted();
+}
+
+} // namespace main_window

@@ -1,0 +1,312 @@
+#include "main_window/db_grid.h"
+
+#include "db/dataset.h"
+#include "main_window/dataset_model.h"
+#include "main_window/error_boundary.h"
+#include "main_window/pick_list_delegate.h"
+#include "rtl/user_interaction.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <algorithm>
+
+namespace main_window {
+
+namespace {
+
+// The layout's widths are pixels of an 8-point font whose average character is 5 pixels wide.
+constexpr double kLayoutCharacterWidth = 5.0;
+
+} // namespace
+
+TDBGrid::TDBGrid(std::vector<TColumn> columns, const ErrorBoundary& errors,
+                 rtl::UserInteraction& user, QWidget* parent)
+    : QTableView(parent)
+    , columns_(std::move(columns))
+    , errors_(errors)
+    , user_(user)
+    , model_(new DataSetModel(columns_, errors_, this))
+    , delegate_(new PickListDelegate(columns_, *model_, this)) {
+    // Every row is one line high: the view never measures 75,000 rows.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap));
+    horizontalHeader()->setHighlightSections(false);
+    setWordWrap(false);
+    setAlternatingRowColors(true);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setTabKeyNavigation(true);
+    setItemDelegate(delegate_);
+    setModel(model_);
+    applyColumnLayout();
+
+    connect(model_, &DataSetModel::activeRowChanged, this, &TDBGrid::followActiveRow);
+    connect(model_, &DataSetModel::pendingEditWanted, this, &TDBGrid::commitOpenEditor);
+    connect(model_, &QAbstractItemModel::modelReset, this, &TDBGrid::applyColumnLayout);
+    connect(delegate_, &PickListDelegate::editorTextEdited, this, &TDBGrid::startEditing);
+}
+
+TDBGrid::~TDBGrid() = default;
+
+void TDBGrid::SetDataSource(db::TDataSource* source) {
+    model_->setDataSource(source);
+}
+
+db::TDataSource* TDBGrid::DataSource() const {
+    return model_->dataSource();
+}
+
+db::TDataSet* TDBGrid::DataSet() const {
+    return model_->dataSet();
+}
+
+int TDBGrid::scaledWidth(int layoutPixels) const {
+    const double scale = fontMetrics().averageCharWidth() / kLayoutCharacterWidth;
+    return static_cast<int>(layoutPixels * std::max(scale, 1.0) + 0.5);
+}
+
+void TDBGrid::applyColumnLayout() {
+    QHeaderView* header = horizontalHeader();
+    const QFontMetrics metrics = header->fontMetrics();
+    int titleHeight = metrics.height();
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        const TColumn& column = columns_[i];
+        const int section = static_cast<int>(i);
+        const int width = scaledWidth(column.Width);
+        header->resizeSection(section, width);
+        setColumnHidden(section, !column.Visible);
+        if (column.Visible) {
+            // Long titles wrap inside their column rather than being cut.
+            const QRect needed = metrics.boundingRect(QRect(0, 0, width - 8, 1000),
+                                                      Qt::TextWordWrap, column.shownTitle());
+            titleHeight = std::max(titleHeight, needed.height());
+        }
+    }
+    header->setFixedHeight(titleHeight + 10);
+}
+
+void TDBGrid::followActiveRow(int row) {
+    if (moving_ || row < 0 || row >= model_->rowCount())
+        return;
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && current.row() == row)
+        return;
+    int column = current.isValid() ? current.column() : 0;
+    while (column < model_->columnCount() && isColumnHidden(column))
+        ++column;
+    following_ = true;
+    selectionModel()->setCurrentIndex(model_->index(row, column),
+                                      QItemSelectionModel::ClearAndSelect);
+    following_ = false;
+}
+
+bool TDBGrid::moveTo(int row) {
+    moving_ = true;
+    const bool moved = errors_.run([&] { model_->moveActiveTo(row); });
+    moving_ = false;
+    return moved;
+}
+
+void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (following_ || moving_ || !current.isValid() || current.row() == model_->activeRow())
+        return;
+    const QPersistentModelIndex target(current);
+    if (moveTo(current.row()) && target.isValid())
+        followActiveRow(model_->activeRow());
+    else
+        // The row being edited could not be left: the grid goes back to it once this change is
+        // over.
+        QMetaObject::invokeMethod(
+            this, [this] { followActiveRow(model_->activeRow()); }, Qt::QueuedConnection);
+}
+
+bool TDBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    // Only the active record's row is edited: its edits post into that record.
+    if (trigger != QAbstractItemView::NoEditTriggers && index.isValid() &&
+        index.row() != model_->activeRow())
+        return false;
+    return QTableView::edit(index, trigger, event);
+}
+
+void TDBGrid::startEditing() {
+    db::TDataSet* set = DataSet();
+    if (set != nullptr && set->Active() && !set->Editing())
+        errors_.run([set] { set->Edit(); });
+}
+
+void TDBGrid::commitOpenEditor() {
+    if (QWidget* editor = delegate_->openEditor())
+        commitData(editor);
+}
+
+void TDBGrid::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        copySelection();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        pasteAtCurrent();
+        return;
+    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    db::TDataSet* set = DataSet();
+    const bool open = set != nullptr && set->Active();
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        // The cell's editor takes the first Esc; this one drops the record's edits.
+        if (open && set->Editing() && state() != QAbstractItemView::EditingState) {
+            errors_.run([set] { set->Cancel(); });
+            return;
+        }
+        break;
+    case Qt::Key_Insert:
+        if (modifiers == Qt::NoModifier) {
+            addRow(false);
+            return;
+        }
+        break;
+    case Qt::Key_Delete:
+        if (modifiers == Qt::ControlModifier) {
+            deleteRow();
+            return;
+        }
+        break;
+    case Qt::Key_Down:
+        if (modifiers == Qt::NoModifier && open &&
+            currentIndex().row() == model_->rowCount() - 1 &&
+            set->State() != db::TDataSetState::dsInsert) {
+            addRow(true);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void TDBGrid::addRow(bool appending) {
+    db::TDataSet* set = DataSet();
+    if (set == nullptr || !set->Active() || (CanAddRow && !CanAddRow()))
+        return;
+    errors_.run([&] {
+        if (appending)
+            set->Append();
+        else
+            set->Insert();
+    });
+}
+
+void TDBGrid::deleteRow() {
+    if (OnDeleteRow) {
+        OnDeleteRow();
+        return;
+    }
+    db::TDataSet* set = DataSet();
+    if (set == nullptr || set->IsEmpty() || !user_.askYesNo(kDeleteRowQuestion))
+        return;
+    errors_.run([set] { set->Delete(); });
+}
+
+std::vector<int> TDBGrid::visibleColumnsFrom(int column) const {
+    std::vector<int> columns;
+    for (int c = std::max(column, 0); c < model_->columnCount(); ++c)
+        if (!isColumnHidden(c))
+            columns.push_back(c);
+    return columns;
+}
+
+void TDBGrid::copySelection() const {
+    QItemSelection selection = selectionModel()->selection();
+    if (selection.isEmpty() && currentIndex().isValid())
+        selection.select(currentIndex(), currentIndex());
+    if (selection.isEmpty())
+        return;
+    int top = model_->rowCount();
+    int bottom = -1;
+    int left = model_->columnCount();
+    int right = -1;
+    for (const QItemSelectionRange& range : selection) {
+        top = std::min(top, range.top());
+        bottom = std::max(bottom, range.bottom());
+        left = std::min(left, range.left());
+        right = std::max(right, range.right());
+    }
+    std::vector<int> columns = visibleColumnsFrom(left);
+    std::erase_if(columns, [right](int c) { return c > right; });
+    QString text;
+    for (int row = top; row <= bottom; ++row) {
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (i > 0)
+                text += u'\t';
+            text += model_->index(row, columns[i]).data().toString();
+        }
+        text += u'\n';
+    }
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void TDBGrid::pasteAtCurrent() {
+    db::TDataSet* set = DataSet();
+    if (set == nullptr || !set->Active())
+        return;
+    QStringList lines = QGuiApplication::clipboard()->text().split(u'\n');
+    for (QString& line : lines)
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    if (lines.isEmpty())
+        return;
+    const QModelIndex start = currentIndex();
+    const std::vector<int> columns = visibleColumnsFrom(start.isValid() ? start.column() : 0);
+    int row = start.isValid() ? start.row() : 0;
+    // Row by row, as typed: the first value the dataset refuses stops the paste, its row left
+    // in edit state with the message shown.
+    moving_ = true;
+    errors_.run([&] {
+        for (const QString& line : lines) {
+            if (row >= model_->rowCount()) {
+                if (CanAddRow && !CanAddRow())
+                    break;
+                set->Append();
+            } else {
+                model_->moveActiveTo(row);
+                set->Edit();
+            }
+            const QStringList cells = line.split(u'\t');
+            for (qsizetype i = 0; i < cells.size() && static_cast<std::size_t>(i) < columns.size();
+                 ++i)
+                if (db::TField* field = model_->fieldAt(columns[static_cast<std::size_t>(i)]))
+                    field->SetAsString(cells[i]);
+            set->Post();
+            ++row;
+        }
+    });
+    moving_ = false;
+    followActiveRow(model_->activeRow());
+}
+
+bool TDBGrid::searchCurrentColumn(const QString& prefix) {
+    db::TDataSet* set = DataSet();
+    const db::TField* field = model_->fieldAt(currentIndex().isValid() ? currentIndex().column() : 0);
+    if (set == nullptr || field == nullptr || prefix.isEmpty())
+        return false;
+    bool found = false;
+    errors_.run([&] {
+        found = set->Locate(field->FieldName(), prefix, db::loPartialKey | db::loCaseInsensitive);
+    });
+    return found;
+}
+
+} // namespace main_window

@@ -1,0 +1,84 @@
+#pragma once
+
+// TDBGrid: a data-entry grid over a data source. Its current row is the dataset's active record
+// and moves it; typing edits the current cell (the record goes into edit state as soon as its
+// text changes), leaving the row posts it, Esc drops the cell's edit and a second Esc the
+// record's. Insert inserts a row, Down on the last row appends one, Ctrl+Delete deletes after a
+// question, Ctrl+C and Ctrl+V copy and paste tab-separated blocks through the dataset.
+
+#include "main_window/grid_columns.h"
+
+#include <QTableView>
+#include <functional>
+#include <vector>
+
+namespace db {
+class TDataSet;
+class TDataSource;
+} // namespace db
+
+namespace rtl {
+class UserInteraction;
+}
+
+namespace main_window {
+
+class DataSetModel;
+class ErrorBoundary;
+class PickListDelegate;
+
+inline const QString kDeleteRowQuestion = QStringLiteral("Видалити рядок?");
+
+class TDBGrid : public QTableView {
+    Q_OBJECT
+public:
+    TDBGrid(std::vector<TColumn> columns, const ErrorBoundary& errors, rtl::UserInteraction& user,
+            QWidget* parent = nullptr);
+    ~TDBGrid() override;
+
+    std::vector<TColumn>& Columns() { return columns_; }
+    const std::vector<TColumn>& Columns() const { return columns_; }
+    void SetDataSource(db::TDataSource* source);
+    db::TDataSource* DataSource() const;
+    db::TDataSet* DataSet() const;
+    DataSetModel& dataModel() const { return *model_; }
+
+    // Whether the row keys may add a row now; none: always.
+    std::function<bool()> CanAddRow;
+    // What Ctrl+Delete does; none: asks kDeleteRowQuestion and deletes the current row.
+    std::function<void()> OnDeleteRow;
+
+    // Puts the text of the editor open now into its field.
+    void commitOpenEditor();
+    // Moves to the first row whose text in the current column begins with the text, letter case
+    // ignored, through the dataset's Locate; false when no row does.
+    bool searchCurrentColumn(const QString& prefix);
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void applyColumnLayout();
+    int scaledWidth(int layoutPixels) const;
+    void followActiveRow(int row);
+    bool moveTo(int row);
+    void startEditing();
+    void addRow(bool appending);
+    void deleteRow();
+    void copySelection() const;
+    void pasteAtCurrent();
+    std::vector<int> visibleColumnsFrom(int column) const;
+
+    std::vector<TColumn> columns_;
+    const ErrorBoundary& errors_;
+    rtl::UserInteraction& user_;
+    DataSetModel* model_;
+    PickListDelegate* delegate_;
+    // Set while the grid itself moves the dataset or follows it, so that neither echoes back.
+    bool moving_ = false;
+    bool following_ = false;
+};
+
+} // namespace main_window

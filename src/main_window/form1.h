@@ -1,0 +1,181 @@
+#pragma once
+
+// TForm1: the program's one window. It owns the five text tables, the grids and data sources that
+// show them, the workbook of the spreadsheet page SPB1, the four file dialogs and the form state
+// (ConvertOk, the current workbook name, edit mode), and it starts every action from its buttons.
+// The work behind the buttons lives in the goods database and sales report folders; the window
+// asks the user through rtl::UserInteraction, so tests can answer with a script.
+
+#include "db/data_source.h"
+#include "goods_database/goods_tables.h"
+#include "main_window/error_boundary.h"
+#include "main_window/grid_columns.h"
+#include "rtl/format_settings.h"
+#include "rtl/user_interaction.h"
+#include "sales_reports/report_tables.h"
+#include "spreadsheet/workbook.h"
+
+#include <QMainWindow>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace main_window {
+
+class SpreadsheetView;
+class TDBGrid;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // Without a user, the window asks with its own dialogs.
+    explicit TForm1(const rtl::FormatSettings& settings, rtl::UserInteraction* user = nullptr,
+                    QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // --- Handlers: they raise what fails; the buttons show it to the user ---
+    void FormShow();
+    void FormClose();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+    void Button7Click();
+    void Button8Click();
+    void Button9Click();
+    void Button10Click();
+    void Button13Click();
+    void EditModeOn();
+    void EditModeOff();
+    // Appends a row of default values to the grid's table and posts it.
+    void AppendDefaultRow(TDBGrid* grid);
+    // Loads a goods database into the goods tables; true when its signature was right.
+    bool LoadBin(const QString& FileName);
+
+    // A file given on the command line: a goods database (.bin) opens as "Вiдкрити BIN" would, any
+    // other file as the workbook of "Вiдкрити XLS". Failures are shown.
+    void OpenFile(const QString& path);
+    // Runs an action as the buttons run their handlers: wait cursor, the window's controls off,
+    // failures shown; false when it failed.
+    bool runAction(const std::function<void()>& action);
+
+    // Goods tables hold changes that were neither saved nor converted since they were loaded.
+    bool HasUnsavedChanges() const;
+    // Window geometry and state from the last session.
+    void RestoreWindowState();
+
+    // --- Form state ---
+    bool ConvertOk = false;
+    spreadsheet::Workbook& Workbook() { return workbook_; }
+    const QString& CurrentWorkbookName() const { return workbook_.Hint; }
+    TDBGrid* CurrentGrid() const;
+
+    // --- Components ---
+    goods::GoodsTables goodsTables;
+    reports::ReportTables reportTables;
+    txt::TTextTable& TT;
+    txt::TTextTable& TTGroup;
+    txt::TTextTable& TTDisk;
+    txt::TTextTable& TTPeriod;
+    txt::TTextTable& TTSmen;
+    db::TDataSource DataSource1{&TT};
+    db::TDataSource DataSource2{&TTPeriod};
+    db::TDataSource DataSource3{&TTGroup};
+    db::TDataSource DataSource4{&TTDisk};
+    db::TDataSource DataSource5{&TTSmen};
+    rtl::FileDialog OXLS;
+    rtl::FileDialog OBIN;
+    rtl::FileDialog SXLS;
+    rtl::FileDialog SDB;
+
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QTabWidget* PageControl3 = nullptr;
+    QWidget* TabSheet6 = nullptr;
+    QWidget* Panel3 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* Button5 = nullptr;
+    QPushButton* Button6 = nullptr;
+    SpreadsheetView* SPB1 = nullptr;
+    QWidget* TabSheet7 = nullptr;
+    QWidget* Panel1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button9 = nullptr;
+    QPushButton* Button11 = nullptr;
+    QPushButton* Button12 = nullptr;
+    QPushButton* Button10 = nullptr;
+    QPushButton* Button13 = nullptr;
+    QPushButton* Button7 = nullptr;
+    QPushButton* Button8 = nullptr;
+    QTabWidget* PC2 = nullptr;
+    QWidget* TabSheet3 = nullptr;
+    QWidget* TabSheet4 = nullptr;
+    QWidget* TabSheet5 = nullptr;
+    TDBGrid* DBGrid1 = nullptr;
+    TDBGrid* DBGrid3 = nullptr;
+    TDBGrid* DBGrid4 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QWidget* Panel2 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QTabWidget* PageControl4 = nullptr;
+    QWidget* TabSheet8 = nullptr;
+    QWidget* TabSheet9 = nullptr;
+    TDBGrid* DBGrid2 = nullptr;
+    TDBGrid* DBGrid5 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Building the window (form1_layout.cpp).
+    void CreateComponents();
+    QWidget* CreateGoodsPage();
+    QWidget* CreateWorkbookPage();
+    QWidget* CreateReportsPage();
+    QWidget* CreatePanel(const char* name);
+    QPushButton* CreateButton(QWidget* panel, const char* name, const QString& caption, int width,
+                              void (TForm1::*handler)());
+    TDBGrid* CreateGrid(const char* name, std::vector<TColumn> columns,
+                        db::TDataSource& source);
+    void CreateStatusBar();
+    void CreateShortcuts();
+    void ShowSearch();
+    int Scaled(int layoutPixels) const;
+
+    // Helpers of the workflows.
+    void LoadTemplate();
+    void SetCurrentWorkbookName(const QString& name);
+    void PostPendingGoodsEdits();
+    void ConvertChosenWorkbook(const QString& path);
+    void OpenGoodsDatabase(const QString& path);
+    txt::TTextTable& TableOfGoodsPage(int page);
+    TDBGrid* GridOfGoodsPage(int page);
+    void Renumber(txt::TTextTable& table);
+    void MarkTablesSaved();
+    std::uint64_t GoodsFingerprint() const;
+    bool ConfirmClose();
+    void UpdateStatusBar();
+
+    rtl::FormatSettings settings_;
+    std::unique_ptr<rtl::UserInteraction> ownUser_;
+    rtl::UserInteraction& user_;
+    ErrorBoundary errors_;
+    spreadsheet::Workbook workbook_;
+    bool shown_ = false;
+    bool closing_ = false;
+    std::uint64_t savedFingerprint_ = 0;
+    QLabel* recordLabel_ = nullptr;
+    QLabel* fileLabel_ = nullptr;
+    QLineEdit* searchEdit_ = nullptr;
+};
+
+} // namespace main_window

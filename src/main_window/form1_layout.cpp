@@ -1,0 +1,292 @@
+// Building the window: pages, panels, buttons, grids, the spreadsheet page and the status bar.
+
+#include "main_window/db_grid.h"
+#include "main_window/dialog_user.h"
+#include "main_window/form1.h"
+#include "main_window/spreadsheet_view.h"
+
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace main_window {
+
+namespace {
+
+// The layout's sizes are pixels of an 8-point font whose average character is 5 pixels wide.
+constexpr double kLayoutCharacterWidth = 5.0;
+constexpr int kButtonHeight = 25;
+constexpr int kPanelHeight = 41;
+
+QWidget* page(const char* name) {
+    auto* widget = new QWidget;
+    widget->setObjectName(QString::fromLatin1(name));
+    auto* layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return widget;
+}
+
+QTabWidget* pageControl(const char* name, QTabWidget::TabPosition position) {
+    auto* control = new QTabWidget;
+    control->setObjectName(QString::fromLatin1(name));
+    control->setTabPosition(position);
+    return control;
+}
+
+} // namespace
+
+TForm1::TForm1(const rtl::FormatSettings& settings, rtl::UserInteraction* user, QWidget* parent)
+    : QMainWindow(parent)
+    , goodsTables(settings)
+    , reportTables(settings)
+    , TT(goodsTables.TT)
+    , TTGroup(goodsTables.TTGroup)
+    , TTDisk(goodsTables.TTDisk)
+    , TTPeriod(reportTables.TTPeriod)
+    , TTSmen(reportTables.TTSmen)
+    , OXLS(rtl::FileDialog::Kind::Open, QStringLiteral("XLS files|*.xls"))
+    , OBIN(rtl::FileDialog::Kind::Open, QStringLiteral("bin files|*.bin"))
+    , SXLS(rtl::FileDialog::Kind::Save, QStringLiteral("XLS files|*.xls"))
+    , SDB(rtl::FileDialog::Kind::Save, QStringLiteral("BIN файлы|*.BIN"))
+    , settings_(settings)
+    , ownUser_(user == nullptr ? std::make_unique<DialogUser>(this) : nullptr)
+    , user_(user != nullptr ? *user : *ownUser_)
+    , errors_([this](const QString& message) { user_.showMessage(message); })
+    , workbook_(settings) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Каса Dorvel RX90"));
+    resize(1001, 729);
+    CreateComponents();
+    CreateStatusBar();
+    CreateShortcuts();
+    MarkTablesSaved();
+}
+
+TForm1::~TForm1() {
+    // The grids and the spreadsheet page go before the tables and the workbook they show.
+    const std::unique_ptr<QWidget> pages(takeCentralWidget());
+}
+
+int TForm1::Scaled(int layoutPixels) const {
+    const double scale = fontMetrics().averageCharWidth() / kLayoutCharacterWidth;
+    return static_cast<int>(layoutPixels * std::max(scale, 1.0) + 0.5);
+}
+
+QWidget* TForm1::CreatePanel(const char* name) {
+    auto* panel = new QWidget;
+    panel->setObjectName(QString::fromLatin1(name));
+    auto* layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(Scaled(4), 0, Scaled(4), 0);
+    layout->setSpacing(Scaled(8));
+    return panel;
+}
+
+QPushButton* TForm1::CreateButton(QWidget* panel, const char* name, const QString& caption,
+                                  int width, void (TForm1::*handler)()) {
+    auto* button = new QPushButton(caption, panel);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setMinimumWidth(std::max(Scaled(width), button->sizeHint().width()));
+    button->setFixedHeight(std::max(Scaled(kButtonHeight), button->sizeHint().height()));
+    static_cast<QHBoxLayout*>(panel->layout())->addWidget(button);
+    connect(button, &QPushButton::clicked, this,
+            [this, handler] { runAction([this, handler] { (this->*handler)(); }); });
+    return button;
+}
+
+TDBGrid* TForm1::CreateGrid(const char* name, std::vector<TColumn> columns,
+                            db::TDataSource& source) {
+    auto* grid = new TDBGrid(std::move(columns), errors_, user_);
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->SetDataSource(&source);
+    return grid;
+}
+
+void TForm1::CreateComponents() {
+    PageControl1 = pageControl("PageControl1", QTabWidget::North);
+    setCentralWidget(PageControl1);
+
+    TabSheet1 = page("TabSheet1");
+    PageControl3 = pageControl("PageControl3", QTabWidget::North);
+    // Tabs drawn as flat buttons.
+    PageControl3->setDocumentMode(true);
+    TabSheet1->layout()->addWidget(PageControl3);
+    PageControl3->addTab(CreateWorkbookPage(), QStringLiteral("XLS"));
+    PageControl3->addTab(CreateGoodsPage(), QStringLiteral("Товари"));
+    PageControl3->setCurrentWidget(TabSheet7);
+    PageControl1->addTab(TabSheet1, QStringLiteral("Довiдники"));
+    PageControl1->addTab(CreateReportsPage(), QStringLiteral("Протоколи"));
+    PageControl1->setCurrentWidget(TabSheet1);
+
+    for (QTabWidget* control : {PageControl1, PageControl3, PC2, PageControl4})
+        connect(control, &QTabWidget::currentChanged, this, &TForm1::UpdateStatusBar);
+    for (db::TDataSource* source :
+         {&DataSource1, &DataSource2, &DataSource3, &DataSource4, &DataSource5}) {
+        source->OnDataChange = [this](const db::TField*) { UpdateStatusBar(); };
+        source->OnStateChange = [this] { UpdateStatusBar(); };
+    }
+}
+
+QWidget* TForm1::CreateWorkbookPage() {
+    TabSheet6 = page("TabSheet6");
+    Panel3 = CreatePanel("Panel3");
+    Panel3->setFixedHeight(std::max(Scaled(kPanelHeight), Panel3->sizeHint().height()));
+    Button1 = CreateButton(Panel3, "Button1", QStringLiteral("XLS -> BIN"), 75,
+                           &TForm1::Button1Click);
+    Button3 = CreateButton(Panel3, "Button3", QStringLiteral("Новий XLS"), 75,
+                           &TForm1::Button3Click);
+    Button5 = CreateButton(Panel3, "Button5", QStringLiteral("Зберегти"), 75,
+                           &TForm1::Button5Click);
+    Button6 = CreateButton(Panel3, "Button6", QStringLiteral("Зберегти як..."), 75,
+                           &TForm1::Button6Click);
+    static_cast<QHBoxLayout*>(Panel3->layout())->addStretch();
+    Button5->setEnabled(false);
+    Button6->setEnabled(false);
+    SPB1 = new SpreadsheetView(workbook_);
+    SPB1->setObjectName(QStringLiteral("SPB1"));
+    TabSheet6->layout()->addWidget(Panel3);
+    TabSheet6->layout()->addWidget(SPB1);
+    return TabSheet6;
+}
+
+QWidget* TForm1::CreateGoodsPage() {
+    TabSheet7 = page("TabSheet7");
+    Panel1 = CreatePanel("Panel1");
+    Button2 = CreateButton(Panel1, "Button2", QStringLiteral("Вiдкрити XLS"), 75,
+                           &TForm1::Button2Click);
+    Button9 = CreateButton(Panel1, "Button9", QStringLiteral("Новий XLS"), 75,
+                           &TForm1::Button9Click);
+    Button11 = CreateButton(Panel1, "Button11", QStringLiteral("Зберегти XLS"), 83,
+                            &TForm1::Button5Click);
+    Button12 = CreateButton(Panel1, "Button12", QStringLiteral("Зберегти XLS як..."), 105,
+                            &TForm1::Button6Click);
+    Button10 = CreateButton(Panel1, "Button10", QStringLiteral("Конвертувати в BIN"), 105,
+                            &TForm1::Button10Click);
+    Button13 = CreateButton(Panel1, "Button13", QStringLiteral("Вiдкрити BIN"), 89,
+                            &TForm1::Button13Click);
+    Button7 = CreateButton(Panel1, "Button7", QStringLiteral("Додати рядок"), 105,
+                           &TForm1::Button7Click);
+    Button8 = CreateButton(Panel1, "Button8", QStringLiteral("Видалити рядок"), 105,
+                           &TForm1::Button8Click);
+    static_cast<QHBoxLayout*>(Panel1->layout())->addStretch();
+    Panel1->setFixedHeight(std::max(Scaled(kPanelHeight), Panel1->sizeHint().height()));
+    Button11->setEnabled(false);
+    Button11->setVisible(false);
+    Button12->setEnabled(false);
+    Button10->setEnabled(false);
+
+    PC2 = pageControl("PC2", QTabWidget::South);
+    TabSheet3 = page("TabSheet3");
+    TabSheet4 = page("TabSheet4");
+    TabSheet5 = page("TabSheet5");
+    DBGrid1 = CreateGrid("DBGrid1", goodsGridColumns(), DataSource1);
+    DBGrid3 = CreateGrid("DBGrid3", groupsGridColumns(), DataSource3);
+    DBGrid4 = CreateGrid("DBGrid4", discountsGridColumns(), DataSource4);
+    TabSheet3->layout()->addWidget(DBGrid1);
+    TabSheet4->layout()->addWidget(DBGrid3);
+    TabSheet5->layout()->addWidget(DBGrid4);
+    PC2->addTab(TabSheet3, QStringLiteral("Товари"));
+    PC2->addTab(TabSheet4, QStringLiteral("Групи"));
+    PC2->addTab(TabSheet5, QStringLiteral("Знижки"));
+    PC2->setCurrentIndex(0);
+    // The grids' own row keys keep the limits and the renumbering of the buttons.
+    DBGrid3->CanAddRow = [this] { return TTGroup.RecordCount() < 100; };
+    DBGrid4->CanAddRow = [this] { return TTDisk.RecordCount() < 20; };
+    for (TDBGrid* grid : {DBGrid1, DBGrid3, DBGrid4})
+        grid->OnDeleteRow = [this] { runAction([this] { Button8Click(); }); };
+
+    TabSheet7->layout()->addWidget(Panel1);
+    TabSheet7->layout()->addWidget(PC2);
+    return TabSheet7;
+}
+
+QWidget* TForm1::CreateReportsPage() {
+    TabSheet2 = page("TabSheet2");
+    Panel2 = CreatePanel("Panel2");
+    Button4 = CreateButton(Panel2, "Button4", QStringLiteral("BIN"), 75, &TForm1::Button4Click);
+    static_cast<QHBoxLayout*>(Panel2->layout())->addStretch();
+    Panel2->setFixedHeight(std::max(Scaled(kPanelHeight), Panel2->sizeHint().height()));
+    PageControl4 = pageControl("PageControl4", QTabWidget::South);
+    TabSheet8 = page("TabSheet8");
+    TabSheet9 = page("TabSheet9");
+    DBGrid2 = CreateGrid("DBGrid2", periodGridColumns(), DataSource2);
+    DBGrid5 = CreateGrid("DBGrid5", shiftGridColumns(), DataSource5);
+    TabSheet8->layout()->addWidget(DBGrid2);
+    TabSheet9->layout()->addWidget(DBGrid5);
+    PageControl4->addTab(TabSheet8, QStringLiteral("За перiод"));
+    PageControl4->addTab(TabSheet9, QStringLiteral("За зміну"));
+    PageControl4->setCurrentIndex(0);
+    TabSheet2->layout()->addWidget(Panel2);
+    TabSheet2->layout()->addWidget(PageControl4);
+    return TabSheet2;
+}
+
+void TForm1::CreateStatusBar() {
+    recordLabel_ = new QLabel;
+    recordLabel_->setObjectName(QStringLiteral("recordLabel"));
+    fileLabel_ = new QLabel;
+    fileLabel_->setObjectName(QStringLiteral("fileLabel"));
+    searchEdit_ = new QLineEdit;
+    searchEdit_->setObjectName(QStringLiteral("searchEdit"));
+    searchEdit_->setPlaceholderText(QStringLiteral("Пошук у стовпці (Esc — закрити)"));
+    searchEdit_->setClearButtonEnabled(true);
+    searchEdit_->hide();
+    statusBar()->addWidget(recordLabel_);
+    statusBar()->addWidget(fileLabel_, 1);
+    statusBar()->addPermanentWidget(searchEdit_);
+    connect(searchEdit_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        TDBGrid* grid = CurrentGrid();
+        const bool found = grid == nullptr || text.isEmpty() || grid->searchCurrentColumn(text);
+        searchEdit_->setStyleSheet(found ? QString()
+                                         : QStringLiteral("QLineEdit { background: #f8d0d0; }"));
+    });
+    connect(searchEdit_, &QLineEdit::returnPressed, this, [this] {
+        searchEdit_->hide();
+        if (TDBGrid* grid = CurrentGrid())
+            grid->setFocus();
+    });
+    auto* closeSearch = new QShortcut(QKeySequence(Qt::Key_Escape), searchEdit_);
+    closeSearch->setContext(Qt::WidgetShortcut);
+    connect(closeSearch, &QShortcut::activated, searchEdit_, &QLineEdit::returnPressed);
+    UpdateStatusBar();
+}
+
+void TForm1::ShowSearch() {
+    if (CurrentGrid() == nullptr)
+        return;
+    searchEdit_->clear();
+    searchEdit_->setStyleSheet(QString());
+    searchEdit_->show();
+    searchEdit_->setFocus();
+}
+
+void TForm1::CreateShortcuts() {
+    const auto shortcut = [this](const QKeySequence& keys, auto action) {
+        auto* created = new QShortcut(keys, this);
+        connect(created, &QShortcut::activated, this, action);
+    };
+    // The buttons' own state decides, as a click would.
+    shortcut(QKeySequence::Open, [this] {
+        if (Button2->isEnabled())
+            Button2->click();
+    });
+    shortcut(QKeySequence::Save, [this] {
+        if (Button5->isEnabled())
+            Button5->click();
+        else if (Button12->isEnabled())
+            Button12->click();
+    });
+    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] {
+        if (Button12->isEnabled())
+            Button12->click();
+    });
+    shortcut(QKeySequence::Find, [this] { ShowSearch(); });
+}
+
+} // namespace main_window

@@ -1,0 +1,196 @@
+// Showing and closing the window, the question about unsaved tables, the status bar, and the
+// frame every action runs in.
+
+#include "main_window/db_grid.h"
+#include "main_window/form1.h"
+#include "main_window/spreadsheet_view.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QSettings>
+#include <QTabWidget>
+
+namespace main_window {
+
+namespace {
+
+const QString kSaveChangesQuestion = QStringLiteral("Зберегти зміни в таблицях?");
+const QString kGeometryKey = QStringLiteral("window/geometry");
+const QString kStateKey = QStringLiteral("window/state");
+
+void fillPickLists(TDBGrid* grid, const std::vector<PickListColumn>& lists) {
+    for (const PickListColumn& list : lists) {
+        TColumn& column = grid->Columns()[static_cast<std::size_t>(list.column)];
+        column.PickList = list.values;
+        if (list.dropDownRows > 0)
+            column.DropDownRows = list.dropDownRows;
+    }
+}
+
+// While an action runs: the wait cursor, the window's controls off (a progress dialog may let
+// events through), and afterwards the focus back where it was.
+class Busy {
+public:
+    Busy(QWidget* controls, rtl::UserInteraction& user)
+        : controls_(controls)
+        , user_(user)
+        , focus_(QApplication::focusWidget()) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        controls_->setEnabled(false);
+    }
+    ~Busy() {
+        user_.endProgress();
+        controls_->setEnabled(true);
+        QApplication::restoreOverrideCursor();
+        if (focus_ && focus_->isVisible())
+            focus_->setFocus();
+    }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    QWidget* controls_;
+    rtl::UserInteraction& user_;
+    QPointer<QWidget> focus_;
+};
+
+} // namespace
+
+bool TForm1::runAction(const std::function<void()>& action) {
+    bool done = false;
+    {
+        const Busy busy(centralWidget(), user_);
+        done = errors_.run(action);
+    }
+    UpdateStatusBar();
+    return done;
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TForm1::FormShow() {
+    PageControl3->setTabVisible(PageControl3->indexOf(TabSheet6), false);
+    PageControl1->setTabVisible(PageControl1->indexOf(TabSheet2), false);
+    EditModeOff();
+    fillPickLists(DBGrid1, goodsPickLists());
+    fillPickLists(DBGrid3, groupsPickLists());
+    fillPickLists(DBGrid4, discountsPickLists());
+}
+
+void TForm1::FormClose() {
+    workbook_.ClearAll();
+    TT.Close();
+    TTGroup.Close();
+    TTDisk.Close();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (!ConfirmClose()) {
+        event->ignore();
+        return;
+    }
+    QSettings settings;
+    settings.setValue(kGeometryKey, saveGeometry());
+    settings.setValue(kStateKey, saveState());
+    errors_.run([this] { FormClose(); });
+    event->accept();
+}
+
+bool TForm1::ConfirmClose() {
+    if (!HasUnsavedChanges())
+        return true;
+    switch (user_.askYesNoCancel(kSaveChangesQuestion)) {
+    case rtl::UserInteraction::Answer::Yes:
+        // Saved as "Зберегти XLS як..." saves; a cancelled or failed save keeps the window.
+        return runAction([this] { Button6Click(); }) && !HasUnsavedChanges();
+    case rtl::UserInteraction::Answer::No:
+        return true;
+    case rtl::UserInteraction::Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void TForm1::RestoreWindowState() {
+    const QSettings settings;
+    if (!restoreGeometry(settings.value(kGeometryKey).toByteArray()))
+        setWindowState(windowState() | Qt::WindowMaximized);
+    restoreState(settings.value(kStateKey).toByteArray());
+}
+
+// --- Unsaved changes ---
+
+std::uint64_t TForm1::GoodsFingerprint() const {
+    // FNV-1a over every cell of the three tables in their order, with a separator per cell, so
+    // that moving text between cells changes it too.
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto add = [&hash](unsigned char byte) {
+        hash ^= byte;
+        hash *= 1099511628211ull;
+    };
+    for (const txt::TTextTable* table : {&TT, &TTGroup, &TTDisk}) {
+        const txt::TStrGrid& grid = table->Data();
+        for (int position = 0; position < table->RecordCount(); ++position) {
+            const int row = table->DataIndex(position).Indx;
+            for (int column = 0; column < grid.ColCount(); ++column) {
+                for (const char byte : grid.CellBytes(column, row))
+                    add(static_cast<unsigned char>(byte));
+                add(0);
+            }
+        }
+        add(1);
+    }
+    return hash;
+}
+
+void TForm1::MarkTablesSaved() {
+    savedFingerprint_ = GoodsFingerprint();
+}
+
+bool TForm1::HasUnsavedChanges() const {
+    for (const txt::TTextTable* table : {&TT, &TTGroup, &TTDisk})
+        if (table->Editing() && table->Modified())
+            return true;
+    return GoodsFingerprint() != savedFingerprint_;
+}
+
+// --- Status bar ---
+
+TDBGrid* TForm1::CurrentGrid() const {
+    if (PageControl1->currentWidget() == TabSheet2)
+        return PageControl4->currentWidget() == TabSheet8 ? DBGrid2 : DBGrid5;
+    if (PageControl3->currentWidget() != TabSheet7)
+        return nullptr;
+    switch (PC2->currentIndex()) {
+    case 1:
+        return DBGrid3;
+    case 2:
+        return DBGrid4;
+    default:
+        return DBGrid1;
+    }
+}
+
+void TForm1::UpdateStatusBar() {
+    if (recordLabel_ == nullptr)
+        return;
+    const TDBGrid* grid = CurrentGrid();
+    const db::TDataSet* table = grid != nullptr ? grid->DataSet() : nullptr;
+    if (table != nullptr && table->Active())
+        recordLabel_->setText(QStringLiteral("Запис %1 з %2")
+                                  .arg(table->ActiveRow() + 1)
+                                  .arg(table->ViewRowCount()));
+    else
+        recordLabel_->clear();
+    fileLabel_->setText(workbook_.Hint);
+}
+
+} // namespace main_window
