@@ -66,9 +66,10 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     const db::TField* field = fieldAt(index.column());
-    if (field == nullptr || index.row() >= rows_)
+    const int row = datasetRow(index.row());
+    if (field == nullptr || row < 0 || index.row() >= rows_)
         return {};
-    return dataSet()->ViewText(index.row(), *field);
+    return dataSet()->ViewText(row, *field);
 }
 
 QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -126,6 +127,28 @@ void DataSetModel::reset() {
     emit activeRowChanged(activeRow());
 }
 
+int DataSetModel::datasetRow(int row) const {
+    if (!changing_)
+        return row;
+    const int from = changing_->Row;
+    const int to = changing_->ToRow;
+    switch (changing_->Kind) {
+    case db::TRowChange::TKind::rcInserted:
+        return row >= from ? row + 1 : row;
+    case db::TRowChange::TKind::rcRemoved:
+        return row == from ? -1 : row > from ? row - 1 : row;
+    case db::TRowChange::TKind::rcChanged:
+        if (row == from)
+            return to;
+        if (from < to && row > from && row <= to)
+            return row - 1;
+        if (to < from && row >= to && row < from)
+            return row + 1;
+        return row;
+    }
+    return row;
+}
+
 void DataSetModel::resolveFields() {
     fields_.assign(columns_.size(), nullptr);
     db::TDataSet* set = dataSet();
@@ -166,12 +189,14 @@ void DataSetModel::DataSetScrolled(int) {
 
 void DataSetModel::RecordChanged(const db::TField* field) {
     const int row = activeRow();
-    if (row < 0 || row >= rows_)
-        return;
+    // The record as a whole went into edit state, its texts unchanged: telling views that its
+    // cells changed would reset the editor the user is typing in.
     if (field == nullptr) {
-        rowTextsChanged(row);
+        indicatorChanged();
         return;
     }
+    if (row < 0 || row >= rows_)
+        return;
     for (std::size_t column = 0; column < fields_.size(); ++column)
         if (fields_[column] == field)
             emit dataChanged(index(row, static_cast<int>(column)),
@@ -189,12 +214,14 @@ void DataSetModel::RowChanged(const db::TRowChange& change) {
     const int to = change.ToRow;
     // What views were told and what the dataset says must agree, or they start over.
     bool consistent = false;
+    changing_ = change;
     switch (change.Kind) {
     case Kind::rcInserted:
         consistent = rows == rows_ + 1 && from <= rows_;
         if (consistent) {
             beginInsertRows({}, from, from);
             rows_ = rows;
+            changing_.reset();
             endInsertRows();
         }
         break;
@@ -203,24 +230,26 @@ void DataSetModel::RowChanged(const db::TRowChange& change) {
         if (consistent) {
             beginRemoveRows({}, from, from);
             rows_ = rows;
+            changing_.reset();
             endRemoveRows();
         }
         break;
     case Kind::rcChanged:
         consistent = rows == rows_ && from < rows_ && to < rows_;
-        if (consistent) {
-            if (from != to) {
-                beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
-                endMoveRows();
-            }
-            rowTextsChanged(to);
+        if (consistent && from != to) {
+            beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+            changing_.reset();
+            endMoveRows();
         }
         break;
     }
+    changing_.reset();
     if (!consistent) {
         reset();
         return;
     }
+    if (change.Kind == Kind::rcChanged)
+        rowTextsChanged(to);
     indicatorChanged();
     emit activeRowChanged(activeRow());
 }

@@ -9,6 +9,7 @@
 #include "main_window/grid_columns.h"
 
 #include <QAbstractTableModel>
+#include <optional>
 #include <vector>
 
 namespace main_window {
@@ -61,6 +62,8 @@ private:
     void UpdateData() override;
 
     void reset();
+    // The dataset's row that a row of the model shows; -1 for a row that is gone.
+    int datasetRow(int row) const;
     void resolveFields();
     void indicatorChanged();
     void rowTextsChanged(int row);
@@ -68,8 +71,10 @@ private:
     const std::vector<TColumn>& columns_;
     const ErrorBoundary& errors_;
     std::vector<db::TField*> fields_;
-    // What the attached views were last told; the dataset may be ahead of it inside an event.
+    // What the attached views were last told. The dataset is already past a change when it tells
+    // of it, so while views are told that it is about to happen, the rows are mapped back.
     int rows_ = 0;
+    std::optional<db::TRowChange> changing_;
 };
 
 } // namespace main_window
