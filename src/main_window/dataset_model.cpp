@@ -3,6 +3,8 @@
 #include "db/dataset.h"
 #include "main_window/error_boundary.h"
 
+#include <QScopedValueRollback>
+
 namespace main_window {
 
 namespace {
@@ -121,9 +123,12 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
 // --- What the dataset tells ---
 
 void DataSetModel::reset() {
-    beginResetModel();
-    rows_ = Active() ? dataSet()->ViewRowCount() : 0;
-    endResetModel();
+    {
+        const QScopedValueRollback notifying(notifying_, true);
+        beginResetModel();
+        rows_ = Active() ? dataSet()->ViewRowCount() : 0;
+        endResetModel();
+    }
     emit activeRowChanged(activeRow());
 }
 
@@ -214,6 +219,7 @@ void DataSetModel::RowChanged(const db::TRowChange& change) {
     const int to = change.ToRow;
     // What views were told and what the dataset says must agree, or they start over.
     bool consistent = false;
+    const QScopedValueRollback notifying(notifying_, true);
     changing_ = change;
     switch (change.Kind) {
     case Kind::rcInserted:
@@ -244,12 +250,13 @@ void DataSetModel::RowChanged(const db::TRowChange& change) {
         break;
     }
     changing_.reset();
+    if (consistent && change.Kind == Kind::rcChanged)
+        rowTextsChanged(to);
+    notifying_ = false;
     if (!consistent) {
         reset();
         return;
     }
-    if (change.Kind == Kind::rcChanged)
-        rowTextsChanged(to);
     indicatorChanged();
     emit activeRowChanged(activeRow());
 }

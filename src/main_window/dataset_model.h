@@ -30,6 +30,9 @@ public:
     db::TField* fieldAt(int column) const;
     // The dataset's active record's row; -1 when there is none.
     int activeRow() const;
+    // Views are being told of a change the dataset made: what they do meanwhile (a view moves
+    // its current row off a removed one) is not the user's doing.
+    bool notifying() const { return notifying_; }
 
     // Makes the record at the row the active one. Leaving a row being edited posts it (or drops
     // it when nothing was changed), which may move rows: the row named is followed to where it
@@ -75,6 +78,7 @@ private:
     // of it, so while views are told that it is about to happen, the rows are mapped back.
     int rows_ = 0;
     std::optional<db::TRowChange> changing_;
+    bool notifying_ = false;
 };
 
 } // namespace main_window

@@ -118,7 +118,8 @@ bool TDBGrid::moveTo(int row) {
 
 void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
-    if (following_ || moving_ || !current.isValid() || current.row() == model_->activeRow())
+    if (following_ || moving_ || model_->notifying() || !current.isValid() ||
+        current.row() == model_->activeRow())
         return;
     const QPersistentModelIndex target(current);
     if (moveTo(current.row()) && target.isValid())

@@ -1,0 +1,445 @@
+// The main window as a user meets it: its start-up state, the buttons' states through the
+// workflows, the row buttons, every file workflow on real workbooks and register files, the
+// report page, and the question before closing with unsaved tables.
+
+#include "goods_database/sample_records.h"
+#include "main_window/db_grid.h"
+#include "main_window/form1.h"
+#include "main_window/spreadsheet_view.h"
+#include "spreadsheet/workbook.h"
+#include "spreadsheet/workbook_template.h"
+#include "support/fixture_path.h"
+#include "support/register_files.h"
+#include "support/scripted_user.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Answer = rtl::UserInteraction::Answer;
+using main_window::TColumnButtonStyle;
+using test_support::tableRows;
+
+const rtl::FormatSettings comma = rtl::FormatSettings::make(u',', QStringLiteral("dd.MM.yyyy"));
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A shown window whose user is a script, with a folder for its files.
+struct Window {
+    Window() { form.show(); }
+
+    // A fixture workbook copied into the test's folder under a name of the test's.
+    QString copyFixture(const char* fixture, const QString& name) {
+        const QString path = dir.filePath(name);
+        QFile::copy(test_support::fixture(fixture), path);
+        return path;
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    // The enabled state of "Зберегти", "Зберегти як...", "Зберегти XLS", "Зберегти XLS як..." and
+    // "Конвертувати в BIN", as 1 and 0.
+    QString saveButtons() const {
+        QString states;
+        for (const QPushButton* button :
+             {form.Button5, form.Button6, form.Button11, form.Button12, form.Button10})
+            states += button->isEnabled() ? u'1' : u'0';
+        return states;
+    }
+    // "Вiдкрити XLS" of a fixture workbook copied under the name.
+    QString openWorkbook(const char* fixture = "goods/lo-goods-text.xls",
+                         const QString& name = QStringLiteral("shop.xls")) {
+        const QString workbook = copyFixture(fixture, name);
+        user.filesToOpen.push_back(workbook);
+        form.runAction([this] { form.Button2Click(); });
+        return workbook;
+    }
+
+    QTemporaryDir dir;
+    test_support::ScriptedUser user;
+    main_window::TForm1 form{comma, &user};
+};
+
+class Form : public ::testing::Test, public Window {};
+
+TEST_F(Form, StartsOnTheGoodsGridWithItsCaptionsAndOnlyTheOpeningButtonsOn) {
+    EXPECT_EQ(form.windowTitle(), u"Каса Dorvel RX90");
+    EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheet1);
+    EXPECT_EQ(form.PageControl3->currentWidget(), form.TabSheet7);
+    EXPECT_EQ(form.PC2->currentIndex(), 0);
+    EXPECT_EQ(form.PC2->tabPosition(), QTabWidget::South);
+    EXPECT_FALSE(form.PageControl3->isTabVisible(form.PageControl3->indexOf(form.TabSheet6)));
+    EXPECT_FALSE(form.PageControl1->isTabVisible(form.PageControl1->indexOf(form.TabSheet2)));
+    EXPECT_EQ(form.PageControl1->tabText(0), u"Довiдники");
+    EXPECT_EQ(form.PC2->tabText(2), u"Знижки");
+    EXPECT_EQ(form.PageControl4->tabText(0), u"За перiод");
+    EXPECT_EQ(form.PageControl4->tabText(1), u"За зміну");
+
+    struct Button {
+        const QPushButton* button;
+        const char* caption;
+        bool enabled;
+    };
+    const Button buttons[] = {
+        {form.Button1, "XLS -> BIN", true},        {form.Button3, "Новий XLS", true},
+        {form.Button5, "Зберегти", false},         {form.Button6, "Зберегти як...", false},
+        {form.Button2, "Вiдкрити XLS", true},      {form.Button9, "Новий XLS", true},
+        {form.Button11, "Зберегти XLS", false},    {form.Button12, "Зберегти XLS як...", false},
+        {form.Button10, "Конвертувати в BIN", false}, {form.Button13, "Вiдкрити BIN", true},
+        {form.Button7, "Додати рядок", true},      {form.Button8, "Видалити рядок", true},
+        {form.Button4, "BIN", true},
+    };
+    for (const Button& b : buttons) {
+        EXPECT_EQ(b.button->text(), QString::fromUtf8(b.caption));
+        EXPECT_EQ(b.button->isEnabled(), b.enabled) << b.caption;
+        EXPECT_EQ(b.button->objectName().isEmpty(), false);
+    }
+    EXPECT_FALSE(form.Button11->isVisible());
+    EXPECT_TRUE(form.Button12->isVisible());
+    EXPECT_TRUE(form.CurrentWorkbookName().isEmpty());
+    EXPECT_EQ(form.findChild<main_window::SpreadsheetView*>(QStringLiteral("SPB1")), form.SPB1);
+
+    // Goods grid: titles, the hidden stock control column, pick lists without drop-downs.
+    const auto& goods = form.DBGrid1->Columns();
+    ASSERT_EQ(goods.size(), 14u);
+    EXPECT_EQ(form.DBGrid1->model()->headerData(5, Qt::Horizontal).toString(),
+              u"Ваговий/штучний товар");
+    EXPECT_TRUE(form.DBGrid1->isColumnHidden(6));
+    EXPECT_EQ(goods[0].PickList.size(), 100);
+    EXPECT_EQ(goods[0].PickList.back(), u"100");
+    EXPECT_EQ(goods[0].DropDownRows, 20);
+    EXPECT_EQ(goods[11].PickList.size(), 20);
+    EXPECT_EQ(goods[11].DropDownRows, 20);
+    EXPECT_EQ(goods[4].PickList, (QStringList{"А", "Б", "В", "Г", "Д"}));
+    EXPECT_EQ(goods[8].PickList.last(), u"Товар з акцизом");
+    EXPECT_EQ(goods[0].ButtonStyle, TColumnButtonStyle::cbsNone);
+    EXPECT_EQ(form.DBGrid4->Columns()[17].PickList, (QStringList{"0", "1"}));
+    EXPECT_EQ(form.DBGrid4->Columns()[17].shownTitle(), u"Неділя");
+    // Report grids: field names as titles, no TAG.
+    const QAbstractItemModel* period = form.DBGrid2->model();
+    ASSERT_EQ(period->columnCount(), 19);
+    EXPECT_EQ(period->headerData(1, Qt::Horizontal).toString(), u"GROUP");
+    EXPECT_EQ(form.DBGrid5->model()->columnCount(), 23);
+}
+
+TEST_F(Form, ButtonStatesFollowEveryWorkflow) {
+    const QString workbook = copyFixture("goods/lo-goods-text.xls", QStringLiteral("shop.xls"));
+    const QString database = path(QStringLiteral("shop.bin"));
+    struct Row {
+        const char* event;
+        std::function<void(Window&)> run;
+        const char* states; // Button5, Button6, Button11, Button12, Button10
+    };
+    const Row rows[] = {
+        {"window shown", [](Window&) {}, "00000"},
+        {"XLS -> BIN, workbook chosen",
+         [&](Window& t) {
+             t.user.filesToOpen.push_back(workbook);
+             t.form.Button1Click();
+         },
+         "11110"},
+        {"XLS -> BIN, cancelled", [](Window& t) { t.form.Button1Click(); }, "00000"},
+        {"goods database loaded",
+         [&](Window& t) {
+             t.form.Workbook().LoadFromStream(spreadsheet::TemplateStream());
+             t.form.LoadBin(database);
+         },
+         "00001"},
+        {"Вiдкрити BIN",
+         [&](Window& t) {
+             t.user.filesToOpen.push_back(database);
+             t.form.Button13Click();
+         },
+         "00111"},
+        {"Новий XLS (workbook page)", [](Window& t) { t.form.Button3Click(); }, "01010"},
+        {"Новий XLS (goods page)",
+         [](Window& t) {
+             t.form.Button7Click();
+             t.form.Button9Click();
+         },
+         "01010"},
+        {"Зберегти",
+         [&](Window& t) {
+             t.form.Workbook().Hint = t.path(QStringLiteral("saved.xls"));
+             t.form.Button5Click();
+         },
+         "00001"},
+        {"Зберегти як..., name chosen",
+         [&](Window& t) {
+             t.user.filesToSave.push_back(t.path(QStringLiteral("saved")));
+             t.form.Button6Click();
+         },
+         "10101"},
+        {"Зберегти як..., cancelled", [](Window& t) { t.form.Button6Click(); }, "00000"},
+        {"Додати рядок", [](Window& t) { t.form.Button7Click(); }, "00001"},
+    };
+    // The goods database the loading rows read.
+    user.filesToOpen.push_back(workbook);
+    form.Button1Click();
+    ASSERT_TRUE(QFile::exists(database));
+    for (const Row& row : rows) {
+        Window fresh;
+        row.run(fresh);
+        EXPECT_EQ(fresh.saveButtons(), QString::fromUtf8(row.states)) << row.event;
+        EXPECT_FALSE(fresh.form.Button11->isVisible()) << row.event;
+        EXPECT_TRUE(fresh.user.messages.isEmpty()) << row.event;
+    }
+}
+
+TEST_F(Form, AddRowAppendsDefaultsUpToTheLimitsOfGroupsAndDiscounts) {
+    struct Page {
+        int index;
+        txt::TTextTable* table;
+        int limit;
+        const char* defaults;
+    };
+    const Page pages[] = {
+        {0, &form.TT, 0, "1|0|0|0|А|Штучний|0|0|Товар|0|0|1|0|"},
+        {1, &form.TTGroup, 100, "1|0|0|"},
+        {2, &form.TTDisk, 20,
+         "1|0|0|0|0|0|0|01.01.2001|01.01.2001|00:00:00|00:00:00|0|0|0|0|0|0|0"},
+    };
+    for (const Page& page : pages) {
+        form.EditModeOff();
+        form.PC2->setCurrentIndex(page.index);
+        form.Button7Click();
+        EXPECT_TRUE(form.Button10->isEnabled());
+        EXPECT_EQ(tableRows(*page.table), QStringList{QString::fromUtf8(page.defaults)});
+        if (page.limit == 0)
+            continue;
+        while (page.table->RecordCount() < page.limit)
+            form.Button7Click();
+        form.EditModeOff();
+        form.Button7Click();
+        EXPECT_EQ(page.table->RecordCount(), page.limit);
+        EXPECT_TRUE(form.Button10->isEnabled()) << "edit mode goes on at the limit too";
+    }
+    EXPECT_EQ(form.DBGrid1->Columns()[0].ButtonStyle, TColumnButtonStyle::cbsAuto);
+    EXPECT_TRUE(user.messages.isEmpty());
+}
+
+TEST_F(Form, DeleteRowAsksAndRenumbersGroupsAndDiscountsOnly) {
+    form.PC2->setCurrentIndex(2);
+    form.Button8Click();
+    EXPECT_TRUE(user.questions.isEmpty()) << "an empty table is not asked about";
+    for (int i = 0; i < 5; ++i)
+        form.Button7Click();
+    form.TTDisk.SetRecNo(2);
+    user.answers = {Answer::No, Answer::Yes};
+    form.Button8Click();
+    EXPECT_EQ(form.TTDisk.RecordCount(), 5);
+    form.Button8Click();
+    EXPECT_EQ(user.questions, (QStringList{"Видалити рядок?", "Видалити рядок?"}));
+    QStringList groups;
+    for (const QString& row : tableRows(form.TTDisk))
+        groups << row.section(u'|', 0, 0);
+    EXPECT_EQ(groups, (QStringList{"1", "2", "3", "4"}));
+
+    // Goods keep their groups.
+    form.PC2->setCurrentIndex(0);
+    for (const char* group : {"7", "8", "9"}) {
+        form.Button7Click();
+        form.TT.Edit();
+        form.TT.Fields()[0].SetAsString(QString::fromUtf8(group));
+        form.TT.Post();
+    }
+    form.TT.SetRecNo(1);
+    user.answers = {Answer::Yes};
+    form.Button8Click();
+    QStringList goodsGroups;
+    for (const QString& row : tableRows(form.TT))
+        goodsGroups << row.section(u'|', 0, 0);
+    EXPECT_EQ(goodsGroups, (QStringList{"8", "9"}));
+}
+
+TEST_F(Form, DeletingReturnsToTheRecordNumberRightAfterTheDeletion) {
+    form.PC2->setCurrentIndex(1);
+    for (int i = 0; i < 5; ++i)
+        form.Button7Click();
+    form.TTGroup.SetRecNo(2);
+    user.answers = {Answer::Yes};
+    form.Button8Click();
+    EXPECT_EQ(form.TTGroup.RecNo(), 2);
+    EXPECT_EQ(form.DBGrid3->currentIndex().row(), 1);
+}
+
+TEST_F(Form, OpenEditSaveConvertAndReopenRealFiles) {
+    const QString workbook = openWorkbook();
+    const QString database = path(QStringLiteral("shop.bin"));
+    ASSERT_TRUE(user.messages.isEmpty()) << user.messages.join(u'\n').toStdString();
+    EXPECT_TRUE(form.ConvertOk);
+    EXPECT_EQ(form.CurrentWorkbookName(), workbook);
+    EXPECT_EQ(form.SPB1->toolTip(), workbook);
+    EXPECT_EQ(saveButtons(), u"11111");
+    const QByteArray converted = fileBytes(database);
+    ASSERT_GT(converted.size(), 8);
+    const QStringList goods = tableRows(form.TT);
+    ASSERT_FALSE(goods.isEmpty());
+    EXPECT_EQ(form.DBGrid1->model()->rowCount(), goods.size());
+    EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("fileLabel"))->text(), workbook);
+
+    // Saved under a name typed without its extension, and read back.
+    user.filesToSave.push_back(path(QStringLiteral("saved")));
+    ASSERT_TRUE(form.runAction([this] { form.Button6Click(); }));
+    const QString saved = path(QStringLiteral("saved.xls"));
+    ASSERT_TRUE(QFile::exists(saved));
+    spreadsheet::Workbook reread(comma);
+    reread.LoadFromFile(saved);
+    ASSERT_EQ(reread.SheetCount(), 3);
+    QStringList firstRow;
+    for (int column = 0; column < 14; ++column)
+        firstRow << reread.cellText(0, 1, column);
+    EXPECT_EQ(firstRow.join(u'|'), goods.front());
+    EXPECT_EQ(form.Workbook().ActiveSheetIndex(), 2);
+
+    // Converted back: the same bytes the workbook gave.
+    user.filesToSave.push_back(path(QStringLiteral("out.BIN")));
+    form.PC2->setCurrentIndex(2);
+    ASSERT_TRUE(form.runAction([this] { form.Button10Click(); }));
+    EXPECT_EQ(user.proposedNames.back(), path(QStringLiteral("saved.bin")));
+    const QString out = path(QStringLiteral("out.bin"));
+    EXPECT_EQ(user.messages, QStringList{"Таблиці експортовано до файлу \"" + out + "\""});
+    EXPECT_EQ(fileBytes(out), converted);
+    EXPECT_EQ(form.PC2->currentIndex(), 0);
+
+    // Reopened as a goods database: no workbook is written.
+    form.Button9Click();
+    EXPECT_EQ(form.TT.RecordCount(), 0);
+    EXPECT_EQ(form.CurrentWorkbookName(), u"test.xls");
+    user.filesToOpen.push_back(out);
+    ASSERT_TRUE(form.runAction([this] { form.Button13Click(); }));
+    EXPECT_EQ(form.CurrentWorkbookName(), path(QStringLiteral("out.xls")));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("out.xls"))));
+    EXPECT_EQ(tableRows(form.TT), goods);
+    form.Button1Click();
+    EXPECT_EQ(user.lastFileNames.back(), workbook) << "a dialog starts from its last file";
+    EXPECT_EQ(form.OBIN.FileName, out);
+}
+
+TEST_F(Form, ConvertingTakesARowStillBeingEditedAndEmptyTablesGiveTheSignatureOnly) {
+    user.filesToSave.push_back(path(QStringLiteral("empty.bin")));
+    form.Button10Click();
+    EXPECT_EQ(fileBytes(path(QStringLiteral("empty.bin"))), QByteArray("RX90BASE"));
+    EXPECT_EQ(user.messages.size(), 1);
+
+    form.Button7Click();
+    form.TT.Edit();
+    form.TT.FieldByName(u"NAME").SetAsString(QStringLiteral("Хліб"));
+    form.TT.FieldByName(u"TCOD").SetAsString(QStringLiteral("12"));
+    user.filesToSave.push_back(path(QStringLiteral("one.bin")));
+    form.Button10Click();
+    form.Button9Click();
+    ASSERT_TRUE(form.LoadBin(path(QStringLiteral("one.bin"))));
+    EXPECT_EQ(tableRows(form.TT),
+              QStringList{"1|12|0|0|А|Штучний|0|0|Товар|0,000|0,00|1|0|Хліб"});
+}
+
+TEST_F(Form, ARejectedCellIsShownAndFocusedAndNothingIsLoaded) {
+    openWorkbook("goods/lo-goods-bad-price.xls");
+    EXPECT_EQ(user.messages,
+              QStringList{"Виникла помилка при обробцi комiрки \"K:6\"\rНа сторiнцi \"Товари\" !"});
+    EXPECT_FALSE(form.ConvertOk);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("shop.bin"))));
+    EXPECT_EQ(form.TT.RecordCount(), 0);
+    EXPECT_EQ(form.Workbook().ActiveSheetIndex(), 0);
+    const QModelIndex focused = form.SPB1->sheetTable()->currentIndex();
+    EXPECT_EQ(focused.row(), 5);
+    EXPECT_EQ(focused.column(), 10);
+
+    user.messages.clear();
+    openWorkbook("goods/lo-goods-two-sheets.xls", QStringLiteral("two.xls"));
+    EXPECT_EQ(user.messages, QStringList{"Недостатньо сторiнок в файлi!"});
+}
+
+TEST_F(Form, TheReportPageLoadsBothSignaturesAndStartsOnTheFirstRow) {
+    QTemporaryDir folder;
+    const auto report = [&](const char* signature) {
+        test_support::Bytes period{0, 5};
+        period.resize(2 + 4 * 6, 0);
+        period.insert(period.end(), test_support::kGoodsRecord.begin() + 3,
+                      test_support::kGoodsRecord.end());
+        period[0] = static_cast<std::uint8_t>(period.size());
+        return test_support::writeNumberedFile(
+            folder, test_support::registerFile(signature, {period, period}));
+    };
+    for (const char* signature : {"RX90GDPR", "RX90GDCR"}) {
+        user.filesToOpen.push_back(report(signature));
+        ASSERT_TRUE(form.runAction([this] { form.Button4Click(); }));
+        EXPECT_EQ(form.TTPeriod.RecordCount(), 2) << signature;
+        EXPECT_EQ(form.DBGrid2->currentIndex().row(), 0);
+        EXPECT_EQ(form.DBGrid2->model()->index(1, 0).data().toString(), u"2");
+    }
+    EXPECT_EQ(user.filters.back(), u"bin files|*.bin");
+    user.filesToOpen.push_back(report("RX90BASE"));
+    form.runAction([this] { form.Button4Click(); });
+    EXPECT_EQ(user.messages, QStringList{"Помилкова сигнатура файлу!"});
+}
+
+TEST_F(Form, ClosingWithUnsavedTablesAsksAndCanSaveOrStay) {
+    EXPECT_TRUE(form.close()) << "nothing to lose: no question";
+    EXPECT_TRUE(user.questions.isEmpty());
+
+    struct Case {
+        std::vector<Answer> answers;
+        const char* saveAs; // the save dialog's answer, or none
+        bool closes;
+    };
+    const Case cases[] = {
+        {{Answer::Cancel}, nullptr, false},
+        {{Answer::No}, nullptr, true},
+        {{Answer::Yes}, nullptr, false},
+        {{Answer::Yes}, "kept", true},
+    };
+    for (const Case& c : cases) {
+        Window fresh;
+        fresh.form.Button7Click();
+        fresh.user.answers.assign(c.answers.begin(), c.answers.end());
+        if (c.saveAs != nullptr)
+            fresh.user.filesToSave.push_back(fresh.path(QString::fromUtf8(c.saveAs)));
+        EXPECT_EQ(fresh.form.close(), c.closes);
+        EXPECT_EQ(fresh.user.questions, QStringList{"Зберегти зміни в таблицях?"});
+        if (c.saveAs != nullptr)
+            EXPECT_TRUE(QFile::exists(fresh.path(QStringLiteral("kept.xls"))));
+    }
+
+    // Saved or converted since the change: no question; a change after it asks again.
+    Window saved;
+    saved.form.PC2->setCurrentIndex(1);
+    saved.form.Button7Click();
+    saved.user.filesToSave.push_back(saved.path(QStringLiteral("goods.bin")));
+    saved.form.Button10Click();
+    ASSERT_EQ(saved.user.messages.size(), 1);
+    EXPECT_FALSE(saved.form.HasUnsavedChanges());
+    saved.form.TTGroup.Edit();
+    saved.form.TTGroup.Fields()[3].SetAsString(QStringLiteral("Хліб"));
+    EXPECT_TRUE(saved.form.HasUnsavedChanges()) << "an edit not yet posted counts";
+    saved.form.TTGroup.Cancel();
+    EXPECT_FALSE(saved.form.HasUnsavedChanges());
+}
+
+TEST_F(Form, AFileGivenOnTheCommandLineOpensAsItsButtonWould) {
+    const QString workbook = copyFixture("goods/gnumeric-goods-text.xls", QStringLiteral("a.xls"));
+    form.OpenFile(workbook);
+    EXPECT_TRUE(form.ConvertOk);
+    const QStringList goods = tableRows(form.TT);
+    EXPECT_FALSE(goods.isEmpty());
+
+    form.Button9Click();
+    form.OpenFile(path(QStringLiteral("a.bin")));
+    EXPECT_EQ(tableRows(form.TT), goods);
+    EXPECT_EQ(form.CurrentWorkbookName(), workbook);
+    EXPECT_TRUE(form.Button12->isEnabled());
+
+    form.OpenFile(path(QStringLiteral("missing.bin")));
+    ASSERT_EQ(user.messages.size(), 1);
+    EXPECT_TRUE(user.messages[0].contains(u"missing.bin")) << user.messages[0].toStdString();
+}
+
+} // namespace
