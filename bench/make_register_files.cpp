@@ -7,9 +7,9 @@
 //   make_register_files report OUT.bin RECORDS
 
 #include "goods_data.h"
+#include "goods_database_file.h"
 #include "goods_database/goods_file_format.h"
 #include "goods_database/record_walk.h"
-#include "goods_database/workbook_conversion.h"
 #include "rtl/file_io.h"
 
 #include <QFile>
@@ -20,27 +20,9 @@
 
 namespace {
 
-class SilentUser : public rtl::UserInteraction {
-public:
-    void showMessage(const QString& text) override {
-        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-    }
-    std::optional<QString> chooseFileToOpen(const QString&, const QString&) override {
-        return std::nullopt;
-    }
-};
-
-bool writeGoodsDatabase(const QString& path, int goodsRows) {
-    spreadsheet::Workbook workbook(rtl::FormatSettings::make(u',', QStringLiteral("dd.MM.yyyy")));
-    bench::loadTemplate(workbook);
-    bench::generateIntoWorkbook(workbook, goodsRows);
-    SilentUser user;
-    return goods::ConvertSheetsToBin(workbook, path, user);
-}
-
 bool writeSalesReport(const QString& path, int records) {
     const QString goodsPath = path + QStringLiteral(".goods");
-    if (!writeGoodsDatabase(goodsPath, records))
+    if (!bench::writeGoodsDatabase(goodsPath, records))
         return false;
     const QByteArray goodsFile = rtl::readWholeFile(goodsPath);
     QFile::remove(goodsPath);
@@ -77,7 +59,7 @@ int main(int argc, char* argv[]) {
     const QString path = QString::fromLocal8Bit(argv[2]);
     const int count = std::atoi(argv[3]);
     try {
-        const bool done = std::strcmp(argv[1], "goods") == 0 ? writeGoodsDatabase(path, count)
+        const bool done = std::strcmp(argv[1], "goods") == 0 ? bench::writeGoodsDatabase(path, count)
                                                              : writeSalesReport(path, count);
         return done ? 0 : 1;
     } catch (const std::exception& error) {

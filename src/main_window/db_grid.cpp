@@ -3,7 +3,7 @@
 #include "db/dataset.h"
 #include "main_window/dataset_model.h"
 #include "main_window/error_boundary.h"
-#include "main_window/pick_list_delegate.h"
+#include "main_window/grid_delegate.h"
 #include "rtl/user_interaction.h"
 
 #include <QClipboard>
@@ -30,7 +30,7 @@ TDBGrid::TDBGrid(std::vector<TColumn> columns, const ErrorBoundary& errors,
     , errors_(errors)
     , user_(user)
     , model_(new DataSetModel(columns_, errors_, this))
-    , delegate_(new PickListDelegate(columns_, *model_, this)) {
+    , delegate_(new GridDelegate(columns_, *model_, this)) {
     // Every row is one line high: the view never measures 75,000 rows.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -52,7 +52,7 @@ TDBGrid::TDBGrid(std::vector<TColumn> columns, const ErrorBoundary& errors,
     connect(model_, &DataSetModel::activeRowChanged, this, &TDBGrid::followActiveRow);
     connect(model_, &DataSetModel::pendingEditWanted, this, &TDBGrid::commitOpenEditor);
     connect(model_, &QAbstractItemModel::modelReset, this, &TDBGrid::applyColumnLayout);
-    connect(delegate_, &PickListDelegate::editorTextEdited, this, &TDBGrid::startEditing);
+    connect(delegate_, &GridDelegate::editorTextEdited, this, &TDBGrid::startEditing);
 }
 
 TDBGrid::~TDBGrid() = default;
@@ -103,6 +103,8 @@ void TDBGrid::followActiveRow(int row) {
     int column = current.isValid() ? current.column() : 0;
     while (column < model_->columnCount() && isColumnHidden(column))
         ++column;
+    // After a reset the view has not laid out its rows yet: scrolling would stop at the top.
+    executeDelayedItemsLayout();
     following_ = true;
     selectionModel()->setCurrentIndex(model_->index(row, column),
                                       QItemSelectionModel::ClearAndSelect);

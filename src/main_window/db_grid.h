@@ -25,7 +25,7 @@ namespace main_window {
 
 class DataSetModel;
 class ErrorBoundary;
-class PickListDelegate;
+class GridDelegate;
 
 inline const QString kDeleteRowQuestion = QStringLiteral("Видалити рядок?");
 
@@ -75,7 +75,7 @@ private:
     const ErrorBoundary& errors_;
     rtl::UserInteraction& user_;
     DataSetModel* model_;
-    PickListDelegate* delegate_;
+    GridDelegate* delegate_;
     // Set while the grid itself moves the dataset or follows it, so that neither echoes back.
     bool moving_ = false;
     bool following_ = false;

@@ -405,8 +405,9 @@ TEST_F(Form, ClosingWithUnsavedTablesAsksAndCanSaveOrStay) {
             fresh.user.filesToSave.push_back(fresh.path(QString::fromUtf8(c.saveAs)));
         EXPECT_EQ(fresh.form.close(), c.closes);
         EXPECT_EQ(fresh.user.questions, QStringList{"Зберегти зміни в таблицях?"});
-        if (c.saveAs != nullptr)
+        if (c.saveAs != nullptr) {
             EXPECT_TRUE(QFile::exists(fresh.path(QStringLiteral("kept.xls"))));
+        }
     }
 
     // Saved or converted since the change: no question; a change after it asks again.

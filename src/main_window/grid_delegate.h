@@ -1,10 +1,12 @@
 #pragma once
 
-// Edits a grid cell: a combo box holding the column's pick list while the column offers it as a
-// drop-down, a line edit as long as the field allows otherwise. It remembers the editor that is
-// open, so that a post can take its text first.
+// Paints and edits a grid's cells. Painting draws each text laid out once (StaticTextCache).
+// Editing uses a combo box holding the column's pick list while the column offers it as a
+// drop-down, a line edit as long as the field allows otherwise; the editor open is remembered,
+// so that a post can take its text first.
 
 #include "main_window/grid_columns.h"
+#include "main_window/static_text_cache.h"
 
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -14,13 +16,15 @@ namespace main_window {
 
 class DataSetModel;
 
-class PickListDelegate : public QStyledItemDelegate {
+class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     // The columns belong to the grid and outlive the delegate.
-    PickListDelegate(const std::vector<TColumn>& columns, const DataSetModel& model,
+    GridDelegate(const std::vector<TColumn>& columns, const DataSetModel& model,
                      QObject* parent = nullptr);
 
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
@@ -41,6 +45,7 @@ private:
     const std::vector<TColumn>& columns_;
     const DataSetModel& model_;
     mutable QPointer<QWidget> openEditor_;
+    mutable StaticTextCache texts_;
 };
 
 } // namespace main_window
