@@ -1,5 +1,7 @@
 #include "main_window/dialog_user.h"
 
+#include "main_window/busy_indicator.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -18,8 +20,9 @@ QString settingsKey(const QString& filter) {
 
 } // namespace
 
-DialogUser::DialogUser(QWidget* parent)
-    : parent_(parent) {}
+DialogUser::DialogUser(QWidget* parent, BusyIndicator* busy)
+    : parent_(parent)
+    , busy_(busy) {}
 
 DialogUser::~DialogUser() {
     endProgress();
@@ -55,6 +58,7 @@ void DialogUser::rememberFolder(const QString& filter, const QString& chosen) co
 void DialogUser::showMessage(const QString& text) {
     QString lines = text;
     lines.replace(u'\r', u'\n');
+    const BusyIndicator::Pause answering(busy_);
     QMessageBox box(QMessageBox::NoIcon, parent_ ? parent_->windowTitle() : QString(), lines,
                     QMessageBox::Ok, parent_);
     box.exec();
@@ -62,6 +66,7 @@ void DialogUser::showMessage(const QString& text) {
 
 std::optional<QString> DialogUser::chooseFileToOpen(const QString& filter,
                                                     const QString& lastFileName) {
+    const BusyIndicator::Pause answering(busy_);
     const QString chosen =
         QFileDialog::getOpenFileName(parent_, QStringLiteral("Відкрити файл"),
                                      startPath(filter, lastFileName), dialogFilter(filter));
@@ -73,6 +78,7 @@ std::optional<QString> DialogUser::chooseFileToOpen(const QString& filter,
 
 std::optional<QString> DialogUser::chooseFileToSave(const QString& filter,
                                                     const QString& proposedName) {
+    const BusyIndicator::Pause answering(busy_);
     const QString chosen =
         QFileDialog::getSaveFileName(parent_, QStringLiteral("Зберегти файл"),
                                      startPath(filter, proposedName), dialogFilter(filter));
@@ -83,12 +89,14 @@ std::optional<QString> DialogUser::chooseFileToSave(const QString& filter,
 }
 
 bool DialogUser::askYesNo(const QString& question) {
+    const BusyIndicator::Pause answering(busy_);
     return QMessageBox::warning(parent_, parent_ ? parent_->windowTitle() : QString(), question,
                                 QMessageBox::Yes | QMessageBox::No,
                                 QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 rtl::UserInteraction::Answer DialogUser::askYesNoCancel(const QString& question) {
+    const BusyIndicator::Pause answering(busy_);
     switch (QMessageBox::question(parent_, parent_ ? parent_->windowTitle() : QString(), question,
                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                   QMessageBox::Yes)) {

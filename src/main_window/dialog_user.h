@@ -13,10 +13,12 @@ class QWidget;
 
 namespace main_window {
 
+class BusyIndicator;
+
 class DialogUser : public rtl::UserInteraction {
 public:
-    // Dialogs are centred on the parent.
-    explicit DialogUser(QWidget* parent);
+    // Dialogs are centred on the parent; while one is up, the window's busy state pauses.
+    DialogUser(QWidget* parent, BusyIndicator* busy = nullptr);
     ~DialogUser() override;
 
     void showMessage(const QString& text) override;
@@ -38,6 +40,7 @@ private:
     void rememberFolder(const QString& filter, const QString& chosen) const;
 
     QWidget* parent_;
+    BusyIndicator* busy_;
     QPointer<QProgressDialog> progress_;
 };
 

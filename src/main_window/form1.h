@@ -8,6 +8,7 @@
 
 #include "db/data_source.h"
 #include "goods_database/goods_tables.h"
+#include "main_window/busy_indicator.h"
 #include "main_window/error_boundary.h"
 #include "main_window/grid_columns.h"
 #include "rtl/format_settings.h"
@@ -166,6 +167,7 @@ private:
     void UpdateStatusBar();
 
     rtl::FormatSettings settings_;
+    BusyIndicator busy_{*this};
     std::unique_ptr<rtl::UserInteraction> ownUser_;
     rtl::UserInteraction& user_;
     ErrorBoundary errors_;

@@ -56,7 +56,7 @@ TForm1::TForm1(const rtl::FormatSettings& settings, rtl::UserInteraction* user, 
     , SXLS(rtl::FileDialog::Kind::Save, QStringLiteral("XLS files|*.xls"))
     , SDB(rtl::FileDialog::Kind::Save, QStringLiteral("BIN файлы|*.BIN"))
     , settings_(settings)
-    , ownUser_(user == nullptr ? std::make_unique<DialogUser>(this) : nullptr)
+    , ownUser_(user == nullptr ? std::make_unique<DialogUser>(this, &busy_) : nullptr)
     , user_(user != nullptr ? *user : *ownUser_)
     , errors_([this](const QString& message) { user_.showMessage(message); })
     , workbook_(settings) {

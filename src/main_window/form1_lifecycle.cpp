@@ -1,6 +1,7 @@
 // Showing and closing the window, the question about unsaved tables, the status bar, and the
 // frame every action runs in.
 
+#include "main_window/busy_indicator.h"
 #include "main_window/db_grid.h"
 #include "main_window/form1.h"
 #include "main_window/spreadsheet_view.h"
@@ -8,7 +9,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QSettings>
 #include <QTabWidget>
 
@@ -29,40 +29,14 @@ void fillPickLists(TDBGrid* grid, const std::vector<PickListColumn>& lists) {
     }
 }
 
-// While an action runs: the wait cursor, the window's controls off (a progress dialog may let
-// events through), and afterwards the focus back where it was.
-class Busy {
-public:
-    Busy(QWidget* controls, rtl::UserInteraction& user)
-        : controls_(controls)
-        , user_(user)
-        , focus_(QApplication::focusWidget()) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        controls_->setEnabled(false);
-    }
-    ~Busy() {
-        user_.endProgress();
-        controls_->setEnabled(true);
-        QApplication::restoreOverrideCursor();
-        if (focus_ && focus_->isVisible())
-            focus_->setFocus();
-    }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-
-private:
-    QWidget* controls_;
-    rtl::UserInteraction& user_;
-    QPointer<QWidget> focus_;
-};
-
 } // namespace
 
 bool TForm1::runAction(const std::function<void()>& action) {
     bool done = false;
     {
-        const Busy busy(centralWidget(), user_);
+        const BusyIndicator::Scope busy(busy_);
         done = errors_.run(action);
+        user_.endProgress();
     }
     UpdateStatusBar();
     return done;
