@@ -51,6 +51,12 @@ TDBGrid::TDBGrid(std::vector<TColumn> columns, const ErrorBoundary& errors,
 
     connect(model_, &DataSetModel::activeRowChanged, this, &TDBGrid::followActiveRow);
     connect(model_, &DataSetModel::pendingEditWanted, this, &TDBGrid::commitOpenEditor);
+    // A reset forgets the header's sections: the widths the user left are put back.
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        userWidths_.clear();
+        for (int section = 0; section < horizontalHeader()->count(); ++section)
+            userWidths_.push_back(horizontalHeader()->sectionSize(section));
+    });
     connect(model_, &QAbstractItemModel::modelReset, this, &TDBGrid::applyColumnLayout);
     connect(delegate_, &GridDelegate::editorTextEdited, this, &TDBGrid::startEditing);
 }
@@ -81,7 +87,8 @@ void TDBGrid::applyColumnLayout() {
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         const TColumn& column = columns_[i];
         const int section = static_cast<int>(i);
-        const int width = scaledWidth(column.Width);
+        const int width = i < userWidths_.size() && userWidths_[i] > 0 ? userWidths_[i]
+                                                                        : scaledWidth(column.Width);
         header->resizeSection(section, width);
         setColumnHidden(section, !column.Visible);
         if (column.Visible) {

@@ -48,6 +48,7 @@ public:
     // What Ctrl+Delete does; none: asks kDeleteRowQuestion and deletes the current row.
     std::function<void()> OnDeleteRow;
 
+    using QTableView::edit;
     // Puts the text of the editor open now into its field.
     void commitOpenEditor();
     // Moves to the first row whose text in the current column begins with the text, letter case
@@ -72,6 +73,8 @@ private:
     std::vector<int> visibleColumnsFrom(int column) const;
 
     std::vector<TColumn> columns_;
+    // Column widths as the user left them, kept across a reset of the model.
+    std::vector<int> userWidths_;
     const ErrorBoundary& errors_;
     rtl::UserInteraction& user_;
     DataSetModel* model_;

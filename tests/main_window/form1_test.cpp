@@ -12,12 +12,16 @@
 #include "support/register_files.h"
 #include "support/scripted_user.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -423,6 +427,49 @@ TEST_F(Form, ClosingWithUnsavedTablesAsksAndCanSaveOrStay) {
     EXPECT_TRUE(saved.form.HasUnsavedChanges()) << "an edit not yet posted counts";
     saved.form.TTGroup.Cancel();
     EXPECT_FALSE(saved.form.HasUnsavedChanges());
+}
+
+TEST_F(Form, PickListsDropDownInEditModeOnly) {
+    form.Button7Click();
+    main_window::TDBGrid& grid = *form.DBGrid1;
+    const auto editorOfGroup = [&]() -> QWidget* {
+        grid.setCurrentIndex(grid.model()->index(0, 0));
+        grid.edit(grid.currentIndex());
+        QWidget* editor = grid.viewport()->focusWidget();
+        return editor;
+    };
+    const auto* combo = qobject_cast<QComboBox*>(editorOfGroup());
+    ASSERT_NE(combo, nullptr) << "edit mode is on after a row was added";
+    EXPECT_EQ(combo->count(), 100);
+    EXPECT_EQ(combo->maxVisibleItems(), 20);
+    EXPECT_EQ(combo->currentText(), u"1");
+    QTest::keyClick(grid.viewport()->focusWidget(), Qt::Key_Escape);
+    form.EditModeOff();
+    EXPECT_NE(qobject_cast<QLineEdit*>(editorOfGroup()), nullptr);
+}
+
+TEST_F(Form, ShortcutsActAsTheButtonsWouldAndTheStatusBarTellsTheRecord) {
+    QApplication::setActiveWindow(&form);
+    QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(user.filters.isEmpty()) << "nothing to save yet: the buttons are off";
+    QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(user.filters, QStringList{"XLS files|*.xls"});
+    form.Button3Click();
+    QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(user.proposedNames, QStringList{QString()}) << "no name yet: Ctrl+S saves as";
+
+    for (int i = 0; i < 3; ++i)
+        form.Button7Click();
+    form.TT.SetRecNo(2);
+    EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("recordLabel"))->text(), u"Запис 2 з 3");
+}
+
+TEST_F(Form, TheWindowComesBackAsItWasLeft) {
+    form.resize(1200, 800);
+    EXPECT_TRUE(form.close());
+    Window next;
+    next.form.RestoreWindowState();
+    EXPECT_EQ(next.form.size(), QSize(1200, 800));
 }
 
 TEST_F(Form, AFileGivenOnTheCommandLineOpensAsItsButtonWould) {
