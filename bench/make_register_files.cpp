@@ -7,9 +7,9 @@
 //   make_register_files report OUT.bin RECORDS
 
 #include "goods_data.h"
-#include "goods_database_file.h"
 #include "goods_database/goods_file_format.h"
 #include "goods_database/record_walk.h"
+#include "goods_database_file.h"
 #include "rtl/file_io.h"
 
 #include <QFile>
@@ -59,8 +59,9 @@ int main(int argc, char* argv[]) {
     const QString path = QString::fromLocal8Bit(argv[2]);
     const int count = std::atoi(argv[3]);
     try {
-        const bool done = std::strcmp(argv[1], "goods") == 0 ? bench::writeGoodsDatabase(path, count)
-                                                             : writeSalesReport(path, count);
+        const bool done = std::strcmp(argv[1], "goods") == 0
+                              ? bench::writeGoodsDatabase(path, count)
+                              : writeSalesReport(path, count);
         return done ? 0 : 1;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());

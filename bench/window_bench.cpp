@@ -28,9 +28,7 @@ constexpr double kMiB = 1024.0 * 1024.0;
 // Answers the window: the file to open, and Yes to every question.
 class BenchUser : public rtl::UserInteraction {
 public:
-    void showMessage(const QString& text) override {
-        throw std::runtime_error(text.toStdString());
-    }
+    void showMessage(const QString& text) override { throw std::runtime_error(text.toStdString()); }
     std::optional<QString> chooseFileToOpen(const QString&, const QString&) override {
         return fileToOpen;
     }
@@ -54,8 +52,7 @@ const QString& goodsDatabase(int goods) {
 
 struct Window {
     BenchUser user;
-    main_window::TForm1 form{rtl::FormatSettings::make(u',', QStringLiteral("dd.MM.yyyy")),
-                             &user};
+    main_window::TForm1 form{rtl::FormatSettings::make(u',', QStringLiteral("dd.MM.yyyy")), &user};
 
     explicit Window(int goods = 0) {
         form.resize(1001, 729);

@@ -11,9 +11,7 @@
 
 namespace txt {
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 std::unique_ptr<char[]> TTextTable::AllocRecordBuffer() {
     return std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(FRecBufSize));

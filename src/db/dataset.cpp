@@ -314,8 +314,8 @@ void TDataSet::Cancel() {
         RefetchActive(0);
     }
     SetState(TDataSetState::dsBrowse);
-    NotifyRowChange({inserting ? TRowChange::TKind::rcRemoved : TRowChange::TKind::rcChanged, row,
-                     row});
+    NotifyRowChange(
+        {inserting ? TRowChange::TKind::rcRemoved : TRowChange::TKind::rcChanged, row, row});
 }
 
 void TDataSet::Delete() {

@@ -6,7 +6,6 @@
 #include "rtl/progress_steps.h"
 
 #include <array>
-
 #include <vector>
 
 namespace goods {

@@ -3,7 +3,6 @@
 #include "goods_database/workbook_conversion.h"
 #include "rtl/file_io.h"
 
-
 namespace goods {
 
 QString binPathFor(const QString& workbookPath) {

@@ -61,9 +61,8 @@ int DataSetModel::columnCount(const QModelIndex& parent) const {
 QVariant DataSetModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::TextAlignmentRole) {
         const auto column = static_cast<std::size_t>(index.column());
-        return column < columns_.size()
-                   ? QVariant(columns_[column].Alignment | Qt::AlignVCenter)
-                   : QVariant();
+        return column < columns_.size() ? QVariant(columns_[column].Alignment | Qt::AlignVCenter)
+                                        : QVariant();
     }
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};

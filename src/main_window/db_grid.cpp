@@ -88,7 +88,7 @@ void TDBGrid::applyColumnLayout() {
         const TColumn& column = columns_[i];
         const int section = static_cast<int>(i);
         const int width = i < userWidths_.size() && userWidths_[i] > 0 ? userWidths_[i]
-                                                                        : scaledWidth(column.Width);
+                                                                       : scaledWidth(column.Width);
         header->resizeSection(section, width);
         setColumnHidden(section, !column.Visible);
         if (column.Visible) {
@@ -192,8 +192,7 @@ void TDBGrid::keyPressEvent(QKeyEvent* event) {
         }
         break;
     case Qt::Key_Down:
-        if (modifiers == Qt::NoModifier && open &&
-            currentIndex().row() == model_->rowCount() - 1 &&
+        if (modifiers == Qt::NoModifier && open && currentIndex().row() == model_->rowCount() - 1 &&
             set->State() != db::TDataSetState::dsInsert) {
             addRow(true);
             return;
@@ -309,7 +308,8 @@ void TDBGrid::pasteAtCurrent() {
 
 bool TDBGrid::searchCurrentColumn(const QString& prefix) {
     db::TDataSet* set = DataSet();
-    const db::TField* field = model_->fieldAt(currentIndex().isValid() ? currentIndex().column() : 0);
+    const db::TField* field =
+        model_->fieldAt(currentIndex().isValid() ? currentIndex().column() : 0);
     if (set == nullptr || field == nullptr || prefix.isEmpty())
         return false;
     bool found = false;

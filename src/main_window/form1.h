@@ -145,8 +145,7 @@ private:
     QWidget* CreatePanel(const char* name);
     QPushButton* CreateButton(QWidget* panel, const char* name, const QString& caption, int width,
                               void (TForm1::*handler)());
-    TDBGrid* CreateGrid(const char* name, std::vector<TColumn> columns,
-                        db::TDataSource& source);
+    TDBGrid* CreateGrid(const char* name, std::vector<TColumn> columns, db::TDataSource& source);
     void CreateStatusBar();
     void CreateShortcuts();
     void ShowSearch();

@@ -128,8 +128,12 @@ void TForm1::CreateComponents() {
         connect(control, &QTabWidget::currentChanged, this, &TForm1::UpdateStatusBar);
     for (db::TDataSource* source :
          {&DataSource1, &DataSource2, &DataSource3, &DataSource4, &DataSource5}) {
-        source->OnDataChange = [this](const db::TField*) { UpdateStatusBar(); };
-        source->OnStateChange = [this] { UpdateStatusBar(); };
+        source->OnDataChange = [this](const db::TField*) {
+            UpdateStatusBar();
+        };
+        source->OnStateChange = [this] {
+            UpdateStatusBar();
+        };
     }
 }
 
@@ -137,12 +141,12 @@ QWidget* TForm1::CreateWorkbookPage() {
     TabSheet6 = page("TabSheet6");
     Panel3 = CreatePanel("Panel3");
     Panel3->setFixedHeight(std::max(Scaled(kPanelHeight), Panel3->sizeHint().height()));
-    Button1 = CreateButton(Panel3, "Button1", QStringLiteral("XLS -> BIN"), 75,
-                           &TForm1::Button1Click);
-    Button3 = CreateButton(Panel3, "Button3", QStringLiteral("Новий XLS"), 75,
-                           &TForm1::Button3Click);
-    Button5 = CreateButton(Panel3, "Button5", QStringLiteral("Зберегти"), 75,
-                           &TForm1::Button5Click);
+    Button1 =
+        CreateButton(Panel3, "Button1", QStringLiteral("XLS -> BIN"), 75, &TForm1::Button1Click);
+    Button3 =
+        CreateButton(Panel3, "Button3", QStringLiteral("Новий XLS"), 75, &TForm1::Button3Click);
+    Button5 =
+        CreateButton(Panel3, "Button5", QStringLiteral("Зберегти"), 75, &TForm1::Button5Click);
     Button6 = CreateButton(Panel3, "Button6", QStringLiteral("Зберегти як..."), 75,
                            &TForm1::Button6Click);
     static_cast<QHBoxLayout*>(Panel3->layout())->addStretch();
@@ -158,20 +162,20 @@ QWidget* TForm1::CreateWorkbookPage() {
 QWidget* TForm1::CreateGoodsPage() {
     TabSheet7 = page("TabSheet7");
     Panel1 = CreatePanel("Panel1");
-    Button2 = CreateButton(Panel1, "Button2", QStringLiteral("Вiдкрити XLS"), 75,
-                           &TForm1::Button2Click);
-    Button9 = CreateButton(Panel1, "Button9", QStringLiteral("Новий XLS"), 75,
-                           &TForm1::Button9Click);
-    Button11 = CreateButton(Panel1, "Button11", QStringLiteral("Зберегти XLS"), 83,
-                            &TForm1::Button5Click);
+    Button2 =
+        CreateButton(Panel1, "Button2", QStringLiteral("Вiдкрити XLS"), 75, &TForm1::Button2Click);
+    Button9 =
+        CreateButton(Panel1, "Button9", QStringLiteral("Новий XLS"), 75, &TForm1::Button9Click);
+    Button11 =
+        CreateButton(Panel1, "Button11", QStringLiteral("Зберегти XLS"), 83, &TForm1::Button5Click);
     Button12 = CreateButton(Panel1, "Button12", QStringLiteral("Зберегти XLS як..."), 105,
                             &TForm1::Button6Click);
     Button10 = CreateButton(Panel1, "Button10", QStringLiteral("Конвертувати в BIN"), 105,
                             &TForm1::Button10Click);
     Button13 = CreateButton(Panel1, "Button13", QStringLiteral("Вiдкрити BIN"), 89,
                             &TForm1::Button13Click);
-    Button7 = CreateButton(Panel1, "Button7", QStringLiteral("Додати рядок"), 105,
-                           &TForm1::Button7Click);
+    Button7 =
+        CreateButton(Panel1, "Button7", QStringLiteral("Додати рядок"), 105, &TForm1::Button7Click);
     Button8 = CreateButton(Panel1, "Button8", QStringLiteral("Видалити рядок"), 105,
                            &TForm1::Button8Click);
     static_cast<QHBoxLayout*>(Panel1->layout())->addStretch();
@@ -196,10 +200,16 @@ QWidget* TForm1::CreateGoodsPage() {
     PC2->addTab(TabSheet5, QStringLiteral("Знижки"));
     PC2->setCurrentIndex(0);
     // The grids' own row keys keep the limits and the renumbering of the buttons.
-    DBGrid3->CanAddRow = [this] { return TTGroup.RecordCount() < 100; };
-    DBGrid4->CanAddRow = [this] { return TTDisk.RecordCount() < 20; };
+    DBGrid3->CanAddRow = [this] {
+        return TTGroup.RecordCount() < 100;
+    };
+    DBGrid4->CanAddRow = [this] {
+        return TTDisk.RecordCount() < 20;
+    };
     for (TDBGrid* grid : {DBGrid1, DBGrid3, DBGrid4})
-        grid->OnDeleteRow = [this] { runAction([this] { Button8Click(); }); };
+        grid->OnDeleteRow = [this] {
+            runAction([this] { Button8Click(); });
+        };
 
     TabSheet7->layout()->addWidget(Panel1);
     TabSheet7->layout()->addWidget(PC2);

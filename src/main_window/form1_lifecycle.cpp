@@ -159,9 +159,8 @@ void TForm1::UpdateStatusBar() {
     const TDBGrid* grid = CurrentGrid();
     const db::TDataSet* table = grid != nullptr ? grid->DataSet() : nullptr;
     if (table != nullptr && table->Active())
-        recordLabel_->setText(QStringLiteral("Запис %1 з %2")
-                                  .arg(table->ActiveRow() + 1)
-                                  .arg(table->ViewRowCount()));
+        recordLabel_->setText(
+            QStringLiteral("Запис %1 з %2").arg(table->ActiveRow() + 1).arg(table->ViewRowCount()));
     else
         recordLabel_->clear();
     fileLabel_->setText(workbook_.Hint);

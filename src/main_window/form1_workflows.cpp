@@ -47,7 +47,8 @@ bool TForm1::LoadBin(const QString& FileName) {
         TForm1& form;
         ~Loaded() { form.MarkTablesSaved(); }
     } loaded{*this};
-    return goods::LoadBin(FileName, goodsTables, user_, [this] { EditModeOn(); }, &workbook_);
+    return goods::LoadBin(
+        FileName, goodsTables, user_, [this] { EditModeOn(); }, &workbook_);
 }
 
 void TForm1::Button1Click() {

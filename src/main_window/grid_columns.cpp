@@ -10,7 +10,8 @@ namespace main_window {
 namespace {
 
 // Columns for every field of a goods table, titled as the workbook's title row.
-std::vector<TColumn> tableColumns(const goods::TableDefinition& table, std::span<const int> widths) {
+std::vector<TColumn> tableColumns(const goods::TableDefinition& table,
+                                  std::span<const int> widths) {
     const QStringList names = goods::FieldNames(table.fieldList);
     std::vector<TColumn> columns;
     for (qsizetype i = 0; i < names.size(); ++i) {
@@ -67,20 +68,34 @@ std::vector<TColumn> discountsGridColumns() {
 }
 
 std::vector<TColumn> periodGridColumns() {
-    return reportColumns({{"NPP", 40},       {"GROUP", 43},    {"TCOD", 44},     {"PARTNOM", 57},
-                          {"NNOM", 94},      {"TAX", 29},      {"VES", 82},      {"CONTR", 43},
-                          {"ZAPRET", 46},    {"ATTRIBUTES", 80}, {"BALANCE", 57}, {"PRICE", 65},
-                          {"DISCOUNT", 59},  {"UKTZED", 73},   {"NAME", 263},    {"KOLSALE", 65},
-                          {"SUMSALE", 65},   {"KOLRET", 65},   {"SUMRET", 65}});
+    return reportColumns({{"NPP", 40},
+                          {"GROUP", 43},
+                          {"TCOD", 44},
+                          {"PARTNOM", 57},
+                          {"NNOM", 94},
+                          {"TAX", 29},
+                          {"VES", 82},
+                          {"CONTR", 43},
+                          {"ZAPRET", 46},
+                          {"ATTRIBUTES", 80},
+                          {"BALANCE", 57},
+                          {"PRICE", 65},
+                          {"DISCOUNT", 59},
+                          {"UKTZED", 73},
+                          {"NAME", 263},
+                          {"KOLSALE", 65},
+                          {"SUMSALE", 65},
+                          {"KOLRET", 65},
+                          {"SUMRET", 65}});
 }
 
 std::vector<TColumn> shiftGridColumns() {
-    return reportColumns({{"NPP", 40},      {"GROUP", 43},    {"TCOD", 44},      {"PARTNOM", 57},
-                          {"NNOM", 94},     {"TAX", 29},      {"VES", 82},       {"CONTR", 43},
+    return reportColumns({{"NPP", 40},      {"GROUP", 43},      {"TCOD", 44},    {"PARTNOM", 57},
+                          {"NNOM", 94},     {"TAX", 29},        {"VES", 82},     {"CONTR", 43},
                           {"ZAPRET", 46},   {"ATTRIBUTES", 80}, {"BALANCE", 57}, {"PRICE", 55},
-                          {"DISCOUNT", 53}, {"UKTZED", 73},   {"NAME", 212},     {"KOLSALE", 55},
-                          {"SUMSALE", 55},  {"KOLRET", 45},   {"SUMRET", 49},    {"SALEDISK", 54},
-                          {"SALENAC", 54},  {"RETDISK", 50},  {"RETNAC", 46}});
+                          {"DISCOUNT", 53}, {"UKTZED", 73},     {"NAME", 212},   {"KOLSALE", 55},
+                          {"SUMSALE", 55},  {"KOLRET", 45},     {"SUMRET", 49},  {"SALEDISK", 54},
+                          {"SALENAC", 54},  {"RETDISK", 50},    {"RETNAC", 46}});
 }
 
 std::vector<PickListColumn> goodsPickLists() {

@@ -15,7 +15,7 @@ enum class TColumnButtonStyle { cbsAuto, cbsNone };
 
 struct TColumn {
     QString FieldName;
-    QString Title; // empty: the field name
+    QString Title;  // empty: the field name
     int Width = 64; // pixels at the layout's font (8 points, 5 pixels an average character)
     Qt::Alignment Alignment = Qt::AlignLeft;
     bool Visible = true;

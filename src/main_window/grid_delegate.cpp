@@ -5,13 +5,13 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QPainter>
 #include <QLineEdit>
+#include <QPainter>
 
 namespace main_window {
 
 GridDelegate::GridDelegate(const std::vector<TColumn>& columns, const DataSetModel& model,
-                                   QObject* parent)
+                           QObject* parent)
     : QStyledItemDelegate(parent)
     , columns_(columns)
     , model_(model) {}
@@ -20,9 +20,8 @@ const TColumn* GridDelegate::pickListColumn(int column) const {
     if (column < 0 || static_cast<std::size_t>(column) >= columns_.size())
         return nullptr;
     const TColumn& found = columns_[static_cast<std::size_t>(column)];
-    return !found.PickList.isEmpty() && found.ButtonStyle == TColumnButtonStyle::cbsAuto
-               ? &found
-               : nullptr;
+    return !found.PickList.isEmpty() && found.ButtonStyle == TColumnButtonStyle::cbsAuto ? &found
+                                                                                         : nullptr;
 }
 
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -42,13 +41,12 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                             ? room.right() + 1 - size.width()
                             : room.left();
         const qreal y = room.top() + (room.height() - size.height()) / 2;
-        const QPalette::ColorGroup group = (cell.state & QStyle::State_Enabled) == 0 ? QPalette::Disabled
-                                           : (cell.state & QStyle::State_Active) == 0
-                                               ? QPalette::Inactive
-                                               : QPalette::Normal;
-        const QPalette::ColorRole role = (cell.state & QStyle::State_Selected) != 0
-                                             ? QPalette::HighlightedText
-                                             : QPalette::Text;
+        const QPalette::ColorGroup group =
+            (cell.state & QStyle::State_Enabled) == 0  ? QPalette::Disabled
+            : (cell.state & QStyle::State_Active) == 0 ? QPalette::Inactive
+                                                       : QPalette::Normal;
+        const QPalette::ColorRole role =
+            (cell.state & QStyle::State_Selected) != 0 ? QPalette::HighlightedText : QPalette::Text;
         painter->save();
         painter->setFont(cell.font);
         painter->setPen(cell.palette.color(group, role));
@@ -66,7 +64,7 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
 }
 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                                        const QModelIndex& index) const {
+                                    const QModelIndex& index) const {
     QWidget* editor = nullptr;
     if (const TColumn* column = pickListColumn(index.column())) {
         auto* combo = new QComboBox(parent);
@@ -79,8 +77,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         editor = QStyledItemDelegate::createEditor(parent, option, index);
         // The field's text has room for one character less than its width.
         const db::TField* field = model_.fieldAt(index.column());
-        if (auto* line = qobject_cast<QLineEdit*>(editor); line != nullptr && field != nullptr &&
-                                                           field->Size() > 1)
+        if (auto* line = qobject_cast<QLineEdit*>(editor);
+            line != nullptr && field != nullptr && field->Size() > 1)
             line->setMaxLength(field->Size() - 1);
         if (auto* line = qobject_cast<QLineEdit*>(editor))
             connect(line, &QLineEdit::textEdited, this, &GridDelegate::editorTextEdited);
@@ -106,7 +104,7 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
 }
 
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
-                                    const QModelIndex& index) const {
+                                const QModelIndex& index) const {
     if (auto* combo = qobject_cast<QComboBox*>(editor))
         model->setData(index, combo->currentText(), Qt::EditRole);
     else

@@ -21,7 +21,7 @@ class GridDelegate : public QStyledItemDelegate {
 public:
     // The columns belong to the grid and outlive the delegate.
     GridDelegate(const std::vector<TColumn>& columns, const DataSetModel& model,
-                     QObject* parent = nullptr);
+                 QObject* parent = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;

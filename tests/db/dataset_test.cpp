@@ -225,8 +225,8 @@ struct Shown {
 TEST(DataSetCursor, TheCurrentRecordSurvivesInsertsAndAppendsThatEndWithoutPosting) {
     enum class Action { InsertCancel, InsertNext, AppendCancel, DeleteInsert };
     for (const int start : {0, 4, 8}) {
-        for (const Action action :
-             {Action::InsertCancel, Action::InsertNext, Action::AppendCancel, Action::DeleteInsert}) {
+        for (const Action action : {Action::InsertCancel, Action::InsertNext, Action::AppendCancel,
+                                    Action::DeleteInsert}) {
             Shown shown;
             txt::TTextTable& table = *shown.table;
             table.First();

@@ -86,7 +86,9 @@ protected:
     }
 
     test_support::ScriptedUser user;
-    main_window::ErrorBoundary errors{[this](const QString& text) { user.showMessage(text); }};
+    main_window::ErrorBoundary errors{[this](const QString& text) {
+        user.showMessage(text);
+    }};
     std::unique_ptr<txt::TTextTable> table;
     db::TDataSource source;
     main_window::TDBGrid grid;
@@ -133,7 +135,8 @@ TEST_F(Grid, TheModelStaysConsistentThroughEveryKindOfChange) {
     table->Close();
     table->Open();
     check("reopened");
-    EXPECT_TRUE(ModelWarnings::messages().isEmpty()) << ModelWarnings::messages().join(u'\n').toStdString();
+    EXPECT_TRUE(ModelWarnings::messages().isEmpty())
+        << ModelWarnings::messages().join(u'\n').toStdString();
 }
 
 TEST_F(Grid, TypingEditsTheRecordAndLeavingTheRowPostsIt) {
@@ -194,7 +197,9 @@ TEST_F(Grid, RowKeysAddAndDeleteRowsAndAnUnchangedNewRowGoesWhenLeft) {
     EXPECT_EQ(table->RecordCount(), 3);
     EXPECT_EQ(names(), (QStringList{"a", "b", "new"})) << "a posted insert goes last in storage";
 
-    grid.CanAddRow = [] { return false; };
+    grid.CanAddRow = [] {
+        return false;
+    };
     grid.setCurrentIndex(grid.model()->index(2, 0));
     key(Qt::Key_Down);
     EXPECT_EQ(table->State(), db::TDataSetState::dsBrowse) << "no room: nothing added";

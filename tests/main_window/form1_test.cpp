@@ -16,12 +16,12 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QLineEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -92,12 +92,18 @@ TEST_F(Form, StartsOnTheGoodsGridWithItsCaptionsAndOnlyTheOpeningButtonsOn) {
         bool enabled;
     };
     const Button buttons[] = {
-        {form.Button1, "XLS -> BIN", true},        {form.Button3, "Новий XLS", true},
-        {form.Button5, "Зберегти", false},         {form.Button6, "Зберегти як...", false},
-        {form.Button2, "Вiдкрити XLS", true},      {form.Button9, "Новий XLS", true},
-        {form.Button11, "Зберегти XLS", false},    {form.Button12, "Зберегти XLS як...", false},
-        {form.Button10, "Конвертувати в BIN", false}, {form.Button13, "Вiдкрити BIN", true},
-        {form.Button7, "Додати рядок", true},      {form.Button8, "Видалити рядок", true},
+        {form.Button1, "XLS -> BIN", true},
+        {form.Button3, "Новий XLS", true},
+        {form.Button5, "Зберегти", false},
+        {form.Button6, "Зберегти як...", false},
+        {form.Button2, "Вiдкрити XLS", true},
+        {form.Button9, "Новий XLS", true},
+        {form.Button11, "Зберегти XLS", false},
+        {form.Button12, "Зберегти XLS як...", false},
+        {form.Button10, "Конвертувати в BIN", false},
+        {form.Button13, "Вiдкрити BIN", true},
+        {form.Button7, "Додати рядок", true},
+        {form.Button8, "Видалити рядок", true},
         {form.Button4, "BIN", true},
     };
     for (const Button& b : buttons) {
@@ -341,8 +347,7 @@ TEST_F(Form, ConvertingTakesARowStillBeingEditedAndEmptyTablesGiveTheSignatureOn
     form.Button10Click();
     form.Button9Click();
     ASSERT_TRUE(form.LoadBin(path(QStringLiteral("one.bin"))));
-    EXPECT_EQ(tableRows(form.TT),
-              QStringList{"1|12|0|0|А|Штучний|0|0|Товар|0,000|0,00|1|0|Хліб"});
+    EXPECT_EQ(tableRows(form.TT), QStringList{"1|12|0|0|А|Штучний|0|0|Товар|0,000|0,00|1|0|Хліб"});
 }
 
 TEST_F(Form, ARejectedCellIsShownAndFocusedAndNothingIsLoaded) {
