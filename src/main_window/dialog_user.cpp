@@ -64,28 +64,30 @@ void DialogUser::showMessage(const QString& text) {
     box.exec();
 }
 
-std::optional<QString> DialogUser::chooseFileToOpen(const QString& filter,
-                                                    const QString& lastFileName) {
+std::optional<QString> DialogUser::chooseFile(FileDialogKind kind, const QString& filter,
+                                              const QString& fileName) {
     const BusyIndicator::Pause answering(busy_);
+    const QString start = startPath(filter, fileName);
     const QString chosen =
-        QFileDialog::getOpenFileName(parent_, QStringLiteral("Відкрити файл"),
-                                     startPath(filter, lastFileName), dialogFilter(filter));
+        kind == FileDialogKind::Open
+            ? QFileDialog::getOpenFileName(parent_, QStringLiteral("Відкрити файл"), start,
+                                           dialogFilter(filter))
+            : QFileDialog::getSaveFileName(parent_, QStringLiteral("Зберегти файл"), start,
+                                           dialogFilter(filter));
     if (chosen.isEmpty())
         return std::nullopt;
     rememberFolder(filter, chosen);
     return chosen;
 }
 
+std::optional<QString> DialogUser::chooseFileToOpen(const QString& filter,
+                                                    const QString& lastFileName) {
+    return chooseFile(FileDialogKind::Open, filter, lastFileName);
+}
+
 std::optional<QString> DialogUser::chooseFileToSave(const QString& filter,
                                                     const QString& proposedName) {
-    const BusyIndicator::Pause answering(busy_);
-    const QString chosen =
-        QFileDialog::getSaveFileName(parent_, QStringLiteral("Зберегти файл"),
-                                     startPath(filter, proposedName), dialogFilter(filter));
-    if (chosen.isEmpty())
-        return std::nullopt;
-    rememberFolder(filter, chosen);
-    return chosen;
+    return chooseFile(FileDialogKind::Save, filter, proposedName);
 }
 
 bool DialogUser::askYesNo(const QString& question) {

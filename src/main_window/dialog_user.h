@@ -36,6 +36,9 @@ public:
     static QString dialogFilter(const QString& filter);
 
 private:
+    enum class FileDialogKind { Open, Save };
+    std::optional<QString> chooseFile(FileDialogKind kind, const QString& filter,
+                                      const QString& fileName);
     QString startPath(const QString& filter, const QString& fileName) const;
     void rememberFolder(const QString& filter, const QString& chosen) const;
 

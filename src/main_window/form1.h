@@ -158,7 +158,7 @@ private:
     void ConvertChosenWorkbook(const QString& path);
     void OpenGoodsDatabase(const QString& path);
     txt::TTextTable& TableOfGoodsPage(int page);
-    TDBGrid* GridOfGoodsPage(int page);
+    TDBGrid* GridOfGoodsPage(int page) const;
     void Renumber(txt::TTextTable& table);
     void MarkTablesSaved();
     std::uint64_t GoodsFingerprint() const;

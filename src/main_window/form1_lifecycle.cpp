@@ -143,14 +143,7 @@ TDBGrid* TForm1::CurrentGrid() const {
         return PageControl4->currentWidget() == TabSheet8 ? DBGrid2 : DBGrid5;
     if (PageControl3->currentWidget() != TabSheet7)
         return nullptr;
-    switch (PC2->currentIndex()) {
-    case 1:
-        return DBGrid3;
-    case 2:
-        return DBGrid4;
-    default:
-        return DBGrid1;
-    }
+    return GridOfGoodsPage(PC2->currentIndex());
 }
 
 void TForm1::UpdateStatusBar() {

@@ -48,7 +48,7 @@ txt::TTextTable& TForm1::TableOfGoodsPage(int page) {
     }
 }
 
-TDBGrid* TForm1::GridOfGoodsPage(int page) {
+TDBGrid* TForm1::GridOfGoodsPage(int page) const {
     switch (page) {
     case 1:
         return DBGrid3;
