@@ -64,12 +64,12 @@ void DialogUser::showMessage(const QString& text) {
     box.exec();
 }
 
-std::optional<QString> DialogUser::chooseFile(FileDialogKind kind, const QString& filter,
+std::optional<QString> DialogUser::chooseFile(rtl::FileDialog::Kind kind, const QString& filter,
                                               const QString& fileName) {
     const BusyIndicator::Pause answering(busy_);
     const QString start = startPath(filter, fileName);
     const QString chosen =
-        kind == FileDialogKind::Open
+        kind == rtl::FileDialog::Kind::Open
             ? QFileDialog::getOpenFileName(parent_, QStringLiteral("Відкрити файл"), start,
                                            dialogFilter(filter))
             : QFileDialog::getSaveFileName(parent_, QStringLiteral("Зберегти файл"), start,
@@ -82,12 +82,12 @@ std::optional<QString> DialogUser::chooseFile(FileDialogKind kind, const QString
 
 std::optional<QString> DialogUser::chooseFileToOpen(const QString& filter,
                                                     const QString& lastFileName) {
-    return chooseFile(FileDialogKind::Open, filter, lastFileName);
+    return chooseFile(rtl::FileDialog::Kind::Open, filter, lastFileName);
 }
 
 std::optional<QString> DialogUser::chooseFileToSave(const QString& filter,
                                                     const QString& proposedName) {
-    return chooseFile(FileDialogKind::Save, filter, proposedName);
+    return chooseFile(rtl::FileDialog::Kind::Save, filter, proposedName);
 }
 
 bool DialogUser::askYesNo(const QString& question) {

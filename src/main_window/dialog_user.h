@@ -36,8 +36,7 @@ public:
     static QString dialogFilter(const QString& filter);
 
 private:
-    enum class FileDialogKind { Open, Save };
-    std::optional<QString> chooseFile(FileDialogKind kind, const QString& filter,
+    std::optional<QString> chooseFile(rtl::FileDialog::Kind kind, const QString& filter,
                                       const QString& fileName);
     QString startPath(const QString& filter, const QString& fileName) const;
     void rememberFolder(const QString& filter, const QString& chosen) const;
