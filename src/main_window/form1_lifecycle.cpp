@@ -79,6 +79,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 bool TForm1::ConfirmClose() {
+    // Text typed into a cell that is still open counts as a change.
+    for (TDBGrid* grid : {DBGrid1, DBGrid3, DBGrid4})
+        grid->commitOpenEditor();
     if (!HasUnsavedChanges())
         return true;
     switch (user_.askYesNoCancel(kSaveChangesQuestion)) {

@@ -432,6 +432,17 @@ TEST_F(Form, ClosingWithUnsavedTablesAsksAndCanSaveOrStay) {
     EXPECT_TRUE(saved.form.HasUnsavedChanges()) << "an edit not yet posted counts";
     saved.form.TTGroup.Cancel();
     EXPECT_FALSE(saved.form.HasUnsavedChanges());
+
+    // Text typed into a cell still open is not lost without a question.
+    main_window::TDBGrid& grid = *saved.form.DBGrid3;
+    grid.setCurrentIndex(grid.model()->index(0, 3));
+    grid.edit(grid.currentIndex());
+    auto* editor = qobject_cast<QLineEdit*>(grid.viewport()->focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("Молоко"));
+    saved.user.answers = {Answer::Cancel};
+    EXPECT_FALSE(saved.form.close());
+    EXPECT_EQ(saved.user.questions.size(), 1);
 }
 
 TEST_F(Form, PickListsDropDownInEditModeOnly) {
