@@ -1,6 +1,7 @@
 #include "db/data_source.h"
 
 #include "db/dataset.h"
+#include "db/listeners.h"
 
 #include <algorithm>
 
@@ -48,9 +49,7 @@ void TDataSource::RemoveLink(TDataLink* link) {
 }
 
 void TDataSource::NotifyActiveAndState() {
-    const std::vector<TDataLink*> links = FLinks;
-    for (TDataLink* link : links)
-        link->UpdateState();
+    tellEach(FLinks, [](TDataLink* link) { link->UpdateState(); });
 }
 
 void TDataSource::DataEvent(TDataEvent event, const TField* field, int info) {
@@ -62,9 +61,7 @@ void TDataSource::DataEvent(TDataEvent event, const TField* field, int info) {
             OnStateChange();
         return;
     }
-    const std::vector<TDataLink*> links = FLinks;
-    for (TDataLink* link : links)
-        link->DataEvent(event, field, info);
+    tellEach(FLinks, [&](TDataLink* link) { link->DataEvent(event, field, info); });
     switch (event) {
     case TDataEvent::deFieldChange:
     case TDataEvent::deRecordChange:
@@ -82,10 +79,10 @@ void TDataSource::DataEvent(TDataEvent event, const TField* field, int info) {
 void TDataSource::RowEvent(const TRowChange& change) {
     if (!FEnabled)
         return;
-    const std::vector<TDataLink*> links = FLinks;
-    for (TDataLink* link : links)
+    tellEach(FLinks, [&](TDataLink* link) {
         if (link->Active())
             link->RowChanged(change);
+    });
     if (OnDataChange)
         OnDataChange(nullptr);
 }

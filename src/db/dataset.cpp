@@ -1,6 +1,7 @@
 #include "db/dataset.h"
 
 #include "db/data_source.h"
+#include "db/listeners.h"
 #include "rtl/errors.h"
 
 #include <algorithm>
@@ -498,15 +499,11 @@ void TDataSet::NotifyRowChange(const TRowChange& change) {
         FPendingChange = true;
         return;
     }
-    const std::vector<TDataSource*> sources = FDataSources;
-    for (TDataSource* source : sources)
-        source->RowEvent(change);
+    tellEach(FDataSources, [&](TDataSource* source) { source->RowEvent(change); });
 }
 
 void TDataSet::NotifyDataSources(TDataEvent event, const TField* field, int info) {
-    const std::vector<TDataSource*> sources = FDataSources;
-    for (TDataSource* source : sources)
-        source->DataEvent(event, field, info);
+    tellEach(FDataSources, [&](TDataSource* source) { source->DataEvent(event, field, info); });
 }
 
 void TDataSet::AttachDataSource(TDataSource* source) {

@@ -9,20 +9,19 @@
 
 namespace db {
 
-bool TField::readBytes(TValueBuffer& buffer) const {
+bool TField::readBytes() const {
     if (FDataSet == nullptr)
         return false;
     // Sized for the field: an empty buffer would be sized for the whole record by the dataset.
-    buffer.resize(static_cast<std::size_t>(std::max(FSize, 1)) + 1);
-    return FDataSet->GetFieldData(const_cast<TField&>(*this), buffer);
+    FValue.resize(static_cast<std::size_t>(std::max(FSize, 1)) + 1);
+    return FDataSet->GetFieldData(const_cast<TField&>(*this), FValue);
 }
 
 QString TField::AsString() const {
-    TValueBuffer buffer;
-    if (!readBytes(buffer))
+    if (!readBytes())
         return {};
-    const auto end = std::find(buffer.begin(), buffer.end(), '\0');
-    return rtl::fromCp1251(std::span<const char>(buffer.data(), end - buffer.begin()));
+    const auto end = std::find(FValue.begin(), FValue.end(), '\0');
+    return rtl::fromCp1251(std::span<const char>(FValue.data(), end - FValue.begin()));
 }
 
 void TField::SetAsString(const QString& value) {
@@ -35,9 +34,9 @@ void TField::SetAsString(const QString& value) {
                                                "змінити не можна")
                                     .arg(FDataSet->Name(), FFieldName));
     const QByteArray bytes = rtl::toCp1251(value);
-    TValueBuffer buffer(static_cast<std::size_t>(bytes.size()) + 1);
-    std::copy(bytes.begin(), bytes.end(), buffer.begin());
-    FDataSet->SetFieldData(*this, buffer);
+    FValue.assign(bytes.begin(), bytes.end());
+    FValue.push_back('\0');
+    FDataSet->SetFieldData(*this, FValue);
 }
 
 std::int32_t TField::AsInteger() const {
@@ -50,8 +49,7 @@ void TField::SetAsInteger(std::int32_t value) {
 }
 
 bool TField::IsNull() const {
-    TValueBuffer buffer;
-    return !readBytes(buffer);
+    return !readBytes();
 }
 
 TField& TFields::Add(std::unique_ptr<TField> field) {

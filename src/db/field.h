@@ -60,7 +60,8 @@ protected:
 
 private:
     friend class TFields;
-    bool readBytes(TValueBuffer& buffer) const;
+    // Reads the value into the field's own buffer, which every read reuses.
+    bool readBytes() const;
 
     QString FFieldName;
     TFieldType FDataType;
@@ -69,6 +70,7 @@ private:
     int FSize = 0;
     int FTag = 0;
     TDataSet* FDataSet = nullptr;
+    mutable TValueBuffer FValue;
 };
 
 class TStringField : public TField {

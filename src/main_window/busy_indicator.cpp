@@ -7,8 +7,10 @@ namespace main_window {
 
 BusyIndicator::Scope::Scope(BusyIndicator& indicator)
     : indicator_(indicator) {
-    if (indicator_.depth_++ == 0)
+    if (indicator_.depth_++ == 0) {
+        indicator_.focus_ = QApplication::focusWidget();
         indicator_.show(true);
+    }
 }
 
 BusyIndicator::Scope::~Scope() {
@@ -35,7 +37,6 @@ void BusyIndicator::show(bool busy) {
     shown_ = busy;
     QWidget* controls = window_.centralWidget();
     if (busy) {
-        focus_ = QApplication::focusWidget();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         if (controls != nullptr)
             controls->setEnabled(false);
@@ -44,6 +45,7 @@ void BusyIndicator::show(bool busy) {
     if (controls != nullptr)
         controls->setEnabled(true);
     QApplication::restoreOverrideCursor();
+    // Taken when the action began: a dialog the action showed has taken the focus meanwhile.
     if (focus_ && focus_->isVisible())
         focus_->setFocus();
 }
