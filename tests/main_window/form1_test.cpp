@@ -308,6 +308,7 @@ TEST_F(Form, OpenEditSaveConvertAndReopenRealFiles) {
         firstRow << reread.cellText(0, 1, column);
     EXPECT_EQ(firstRow.join(u'|'), goods.front());
     EXPECT_EQ(form.Workbook().ActiveSheetIndex(), 2);
+    EXPECT_EQ(form.DBGrid1->currentIndex().row(), goods.size() - 1) << "the last goods row";
 
     // Converted back: the same bytes the workbook gave.
     user.filesToSave.push_back(path(QStringLiteral("out.BIN")));
