@@ -24,10 +24,10 @@ std::optional<int> parseField(QStringView text) {
     return value;
 }
 
-int widenTwoDigitYear(int year) {
-    // Within 50 years of now: with the current year 2026, 76..99 are 1976..1999 and 00..75 are
+int widenTwoDigitYear(int year, int referenceYear) {
+    // Within 50 years of the reference: with 2026, 76..99 are 1976..1999 and 00..75 are
     // 2000..2075.
-    const int earliest = QDate::currentDate().year() - 50;
+    const int earliest = referenceYear - 50;
     int widened = year + earliest / 100 * 100;
     if (widened < earliest)
         widened += 100;
@@ -98,7 +98,7 @@ std::optional<TDateTime> tryTextToDate(QStringView text, const FormatSettings& s
     if (!day || !month || !year)
         return std::nullopt;
     if (parts[yearIndex].trimmed().size() <= 2)
-        year = widenTwoDigitYear(*year);
+        year = widenTwoDigitYear(*year, settings.referenceYear);
     return encodeDate(*year, *month, *day);
 }
 

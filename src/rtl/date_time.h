@@ -32,7 +32,7 @@ QString dateToText(TDateTime value, const FormatSettings& settings);
 
 // Three numbers in the short date format's order, separated by its separator; blanks around the
 // numbers are allowed. A year of one or two digits is taken within 50 years before or after the
-// current year.
+// settings' reference year.
 std::optional<TDateTime> tryTextToDate(QStringView text, const FormatSettings& settings);
 TDateTime textToDate(QStringView text, const FormatSettings& settings);
 

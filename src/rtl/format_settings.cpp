@@ -1,5 +1,6 @@
 #include "rtl/format_settings.h"
 
+#include <QDate>
 #include <QLocale>
 
 namespace rtl {
@@ -47,6 +48,14 @@ void applyDatePattern(FormatSettings& settings, const QString& pattern) {
     settings.twoDigitMonth = twoDigitMonth;
 }
 
+// "uk_UA.UTF-8@euro" -> "uk_UA": QLocale takes the language and territory only.
+QString localeName(const QString& variable) {
+    QString name = variable;
+    name.truncate(name.indexOf(u'@') < 0 ? name.size() : name.indexOf(u'@'));
+    name.truncate(name.indexOf(u'.') < 0 ? name.size() : name.indexOf(u'.'));
+    return name == u"POSIX" ? QStringLiteral("C") : name;
+}
+
 QChar timeSeparatorOf(const QString& pattern) {
     for (const QChar c : pattern)
         if (!c.isLetter() && !c.isSpace())
@@ -75,19 +84,37 @@ QString FormatSettings::arrangeDate(const QString& day, const QString& month,
     return day + dateSeparator + month + dateSeparator + year;
 }
 
+int FormatSettings::currentYear() {
+    return QDate::currentDate().year();
+}
+
 FormatSettings FormatSettings::fromLocale(const QLocale& locale) {
+    return fromLocales(locale, locale);
+}
+
+FormatSettings FormatSettings::fromLocales(const QLocale& numbers, const QLocale& dates) {
     FormatSettings settings;
-    const QString point = locale.decimalPoint();
+    const QString point = numbers.decimalPoint();
     settings.decimalSeparator = point.size() == 1 ? point[0] : QChar(u'.');
-    applyDatePattern(settings, locale.dateFormat(QLocale::ShortFormat));
-    settings.timeSeparator = timeSeparatorOf(locale.timeFormat(QLocale::ShortFormat));
+    applyDatePattern(settings, dates.dateFormat(QLocale::ShortFormat));
+    settings.timeSeparator = timeSeparatorOf(dates.timeFormat(QLocale::ShortFormat));
     return settings;
 }
 
+FormatSettings FormatSettings::fromVariables(const LocaleVariables& variables) {
+    const auto localeOf = [&](const QString& category) {
+        for (const QString& name : {variables.all, category, variables.lang})
+            if (!name.isEmpty())
+                return QLocale(localeName(name));
+        // Where no variable says (Windows), the system's own settings.
+        return QLocale::system();
+    };
+    return fromLocales(localeOf(variables.numeric), localeOf(variables.time));
+}
+
 FormatSettings FormatSettings::fromEnvironment() {
-    // QLocale::system() answers number questions from LC_NUMERIC and date and time questions
-    // from LC_TIME (LC_ALL and LANG as fallbacks), which is what we want.
-    return fromLocale(QLocale::system());
+    return fromVariables({qEnvironmentVariable("LC_ALL"), qEnvironmentVariable("LC_NUMERIC"),
+                          qEnvironmentVariable("LC_TIME"), qEnvironmentVariable("LANG")});
 }
 
 FormatSettings FormatSettings::make(QChar decimalSeparator, const QString& shortDateFormat) {

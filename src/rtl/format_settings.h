@@ -22,6 +22,9 @@ struct FormatSettings {
     bool twoDigitMonth = true;
     // Separator the user's locale puts between hours and minutes; ":" is always accepted too.
     QChar timeSeparator = u':';
+    // A year written with one or two digits is taken within 50 years before or after this one:
+    // the current year when the settings are read.
+    int referenceYear = currentYear();
 
     // The short date format as a pattern of d/dd, M/MM and yyyy, e.g. "dd.MM.yyyy".
     QString shortDateFormat() const;
@@ -29,11 +32,25 @@ struct FormatSettings {
     QString arrangeDate(const QString& day, const QString& month, const QString& year) const;
 
     static FormatSettings fromLocale(const QLocale& locale);
-    // From LC_ALL, LC_NUMERIC / LC_TIME and LANG, by name, as Qt reads them: works where the C
-    // library has no such locale installed.
+    // Numbers from one locale, dates and times from another (LC_NUMERIC and LC_TIME may differ).
+    static FormatSettings fromLocales(const QLocale& numbers, const QLocale& dates);
+    // The locale variables by name, as the C library ranks them: LC_ALL over LC_NUMERIC (numbers)
+    // and LC_TIME (dates and times), which are over LANG; none set: the system's settings. Works
+    // where the C library has no such locale installed.
+    struct LocaleVariables {
+        QString all;
+        QString numeric;
+        QString time;
+        QString lang;
+    };
+    static FormatSettings fromVariables(const LocaleVariables& variables);
+    // fromVariables with the process's environment.
     static FormatSettings fromEnvironment();
     // Explicit settings, as tests need them: a separator and a pattern such as "dd.MM.yyyy".
     static FormatSettings make(QChar decimalSeparator, const QString& shortDateFormat);
+
+private:
+    static int currentYear();
 };
 
 } // namespace rtl

@@ -41,15 +41,21 @@ TEST(DateTime, TextToDateInTheFormatsOrder) {
     EXPECT_EQ(rtl::tryTextToDate(u" 07.02.2137 ", dayMonth), date(2137, 2, 7));
     EXPECT_EQ(rtl::tryTextToDate(u"3/15/2021", monthDay), date(2021, 3, 15));
     EXPECT_EQ(rtl::tryTextToDate(u"2021-03-15", yearFirst), date(2021, 3, 15));
-    // A two-digit year lies within 50 years of now.
-    const int year = QDate::currentDate().year();
-    EXPECT_EQ(rtl::decodeDate(*rtl::tryTextToDate(u"01.01.21", dayMonth)).year, 2021);
-    const int pastYear = (year - 49) % 100;
-    EXPECT_EQ(
-        rtl::decodeDate(*rtl::tryTextToDate(
-                            QStringLiteral("01.01.%1").arg(pastYear, 2, 10, QChar(u'0')), dayMonth))
-            .year,
-        year - 49);
+    // A year of one or two digits lies from 50 years before the reference year to 49 after.
+    struct Widened {
+        int reference;
+        const char16_t* text;
+        int year;
+    };
+    for (const Widened& c : {Widened{2026, u"01.01.76", 1976}, Widened{2026, u"01.01.75", 2075},
+                             Widened{2026, u"01.01.26", 2026}, Widened{2026, u"01.01.5", 2005},
+                             Widened{2000, u"01.01.50", 1950}, Widened{2000, u"01.01.49", 2049},
+                             Widened{2099, u"01.01.49", 2049}, Widened{2099, u"01.01.48", 2148}}) {
+        rtl::FormatSettings settings = dayMonth;
+        settings.referenceYear = c.reference;
+        EXPECT_EQ(rtl::decodeDate(*rtl::tryTextToDate(c.text, settings)).year, c.year)
+            << c.reference << " " << QString::fromUtf16(c.text).toStdString();
+    }
     for (const char16_t* bad : {u"", u"15.03", u"15/03/2021", u"32.01.2021", u"29.02.2021",
                                 u"15.13.2021", u"15.03.2021 10:00", u"a.b.c", u"15.03.2021.1"})
         EXPECT_FALSE(rtl::tryTextToDate(bad, dayMonth)) << QString::fromUtf16(bad).toStdString();

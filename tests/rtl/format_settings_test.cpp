@@ -30,4 +30,29 @@ TEST(FormatSettings, FromLocalesByName) {
               QChar(u'.'));
 }
 
+TEST(FormatSettings, LcAllOverLcNumericAndLcTimeOverLang) {
+    using Variables = rtl::FormatSettings::LocaleVariables;
+    struct Case {
+        Variables variables;
+        char16_t decimal;
+        const char* shortDate;
+    };
+    const Case cases[] = {
+        {{{}, {}, {}, "uk_UA.UTF-8"}, u',', "dd.MM.yyyy"},
+        {{{}, "en_US.UTF-8", {}, "uk_UA.UTF-8"}, u'.', "dd.MM.yyyy"},
+        {{{}, {}, "en_US.UTF-8", "uk_UA.UTF-8"}, u',', "M/d/yyyy"},
+        {{"de_DE.UTF-8@euro", "en_US.UTF-8", "en_US.UTF-8", "uk_UA.UTF-8"}, u',', "dd.MM.yyyy"},
+        {{"C", {}, {}, "uk_UA.UTF-8"}, u'.', "dd.MM.yyyy"},
+        {{"POSIX", {}, {}, {}}, u'.', "dd.MM.yyyy"},
+    };
+    for (const Case& c : cases) {
+        const auto settings = rtl::FormatSettings::fromVariables(c.variables);
+        const std::string names = (c.variables.all + "|" + c.variables.numeric + "|" +
+                                   c.variables.time + "|" + c.variables.lang)
+                                      .toStdString();
+        EXPECT_EQ(settings.decimalSeparator, QChar(c.decimal)) << names;
+        EXPECT_EQ(settings.shortDateFormat().toStdString(), c.shortDate) << names;
+    }
+}
+
 } // namespace
