@@ -20,7 +20,9 @@ private:
     std::string utf8_;
 };
 
-// A file operation failed: names the file and the operating system's reason.
+// A file operation failed: names the file and the operating system's reason. A register file
+// (goods database, sales report) that ends before its signature or inside a record is an IoError
+// too: the register program's reads fail there, as a short read does.
 class IoError : public Error {
 public:
     IoError(const QString& file, const QString& reason);
@@ -30,7 +32,9 @@ private:
     QString file_;
 };
 
-// A file could be read but its content is not what it must be (damaged, another format).
+// A file could be read but its content is not what it must be: damaged (a record length that
+// cannot be, a workbook whose container or records contradict themselves, including a workbook
+// cut short, since its container says how long it is) or another format.
 class FileFormatError : public Error {
 public:
     FileFormatError(const QString& file, const QString& problem);
