@@ -6,7 +6,7 @@
 
 #include "rtl/errors.h"
 #include "rtl/format_settings.h"
-#include "spreadsheet/cell_text.h"
+#include "spreadsheet/cell_display_text.h"
 #include "spreadsheet/workbook_data.h"
 #include "spreadsheet/xls_file.h"
 
@@ -42,7 +42,7 @@ inline std::size_t renderAllCells(const spreadsheet::WorkbookData& workbook) {
                     fail("row cells out of order or past the column count");
                 previousColumn = cell.column;
                 characters += static_cast<std::size_t>(
-                    spreadsheet::cellText(workbook, cell, settings()).size());
+                    spreadsheet::cellDisplayText(workbook, cell, settings()).size());
             }
         }
     }
@@ -94,8 +94,8 @@ inline void checkRoundTrip(const spreadsheet::WorkbookData& first) {
                 const spreadsheet::Cell* again = is.findCell(row, cell.column);
                 if (!again || again->kind != cell.kind)
                     fail("cell lost or changed kind on sheet", was.Caption());
-                const QString before = spreadsheet::cellText(first, cell, settings());
-                const QString after = spreadsheet::cellText(second, *again, settings());
+                const QString before = spreadsheet::cellDisplayText(first, cell, settings());
+                const QString after = spreadsheet::cellDisplayText(second, *again, settings());
                 if (before != after)
                     fail("cell text changed:", before + QStringLiteral(" -> ") + after);
             }

@@ -15,7 +15,7 @@ using namespace discount_column;
 constexpr rtl::Currency kMaxPercent = 9999 * 100; // 99.99
 constexpr rtl::Currency kMaxCardNumber = 9'999'999'999'999 * rtl::kCurrencyScale;
 
-std::int64_t cardNumber(const SheetRow& row, int column) {
+std::int64_t cardNumber(const DataRow& row, int column) {
     if (row.fixedPoint(column) > kMaxCardNumber)
         row.reject(column);
     return row.wholeNumber64(column, std::numeric_limits<std::int64_t>::min(),
@@ -23,7 +23,7 @@ std::int64_t cardNumber(const SheetRow& row, int column) {
 }
 
 // Seconds from 01.01.2001 to the start of the day; the field's 32 bits reach 07.02.2137.
-std::uint32_t dateSeconds(const SheetRow& row, int column) {
+std::uint32_t dateSeconds(const DataRow& row, int column) {
     const QString text = row.CellText(column);
     if (!IsDateText(text, row.settings()))
         row.reject(column);
@@ -35,7 +35,7 @@ std::uint32_t dateSeconds(const SheetRow& row, int column) {
     return static_cast<std::uint32_t>(static_cast<std::int64_t>(date - first) * kSecondsPerDay);
 }
 
-std::uint16_t minutes(const SheetRow& row, int column) {
+std::uint16_t minutes(const DataRow& row, int column) {
     const QString text = row.CellText(column);
     if (!IsTimeText(text, row.settings()))
         row.reject(column);
@@ -47,7 +47,7 @@ std::uint16_t minutes(const SheetRow& row, int column) {
 
 } // namespace
 
-void convertDiscountRow(const SheetRow& row, std::vector<std::uint8_t>& record) {
+void convertDiscountRow(const DataRow& row, std::vector<std::uint8_t>& record) {
     LowBytes(record, row.wholeNumber(Group, 0, 20) - 1, 1);
     const rtl::Currency percent = row.fixedPoint(Percent);
     if (percent > kMaxPercent || percent < 0)

@@ -16,7 +16,7 @@ constexpr std::int64_t kMaxParty = (std::int64_t(1) << kPartyBits) - 1;
 constexpr std::int64_t kMaxBarcode = 99'999'999'999'999;
 constexpr std::int64_t kMaxUktzed = (std::int64_t(1) << 40) - 1;
 
-std::uint8_t taxIndex(const SheetRow& row) {
+std::uint8_t taxIndex(const DataRow& row) {
     QString tax = rtl::fromCp1251(rtl::toCp1251(row.CellText(Tax)));
     if (tax == u"A") // the Latin letter for the Cyrillic one
         tax = kTaxLetters.left(1);
@@ -26,7 +26,7 @@ std::uint8_t taxIndex(const SheetRow& row) {
 }
 
 // A fixed-point value scaled and cut toward zero, within a signed 32-bit field.
-std::int32_t scaledToInt32(const SheetRow& row, int column, std::int64_t divisor) {
+std::int32_t scaledToInt32(const DataRow& row, int column, std::int64_t divisor) {
     const std::int64_t scaled = row.fixedPoint(column) / divisor;
     if (scaled < std::numeric_limits<std::int32_t>::min() ||
         scaled > std::numeric_limits<std::int32_t>::max())
@@ -36,7 +36,7 @@ std::int32_t scaledToInt32(const SheetRow& row, int column, std::int64_t divisor
 
 } // namespace
 
-void convertGoodsRow(const SheetRow& row, std::vector<std::uint8_t>& record) {
+void convertGoodsRow(const DataRow& row, std::vector<std::uint8_t>& record) {
     record.push_back(0); // reserved
     const std::int32_t group = row.wholeNumber(Group, 0, 99);
     LowBytes(record, group - 1, 1);

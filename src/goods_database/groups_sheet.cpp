@@ -5,7 +5,7 @@
 
 namespace goods {
 
-void convertGroupRow(const SheetRow& row, bool shortLayout, std::vector<std::uint8_t>& record) {
+void convertGroupRow(const DataRow& row, bool shortLayout, std::vector<std::uint8_t>& record) {
     using namespace group_column;
     LowBytes(record, row.wholeNumber(Group, 0, 100) - 1, 1);
     std::uint8_t flags = 0;

@@ -3,16 +3,16 @@
 // The records of one data row of each sheet: the cells tested and converted in the order the
 // register's file needs them, appended to record (which starts with the type byte).
 
-#include "goods_database/sheet_rows.h"
+#include "goods_database/data_row.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace goods {
 
-void convertGoodsRow(const SheetRow& row, std::vector<std::uint8_t>& record);
+void convertGoodsRow(const DataRow& row, std::vector<std::uint8_t>& record);
 // shortLayout: the sheet has group number and name only (fewer than three columns).
-void convertGroupRow(const SheetRow& row, bool shortLayout, std::vector<std::uint8_t>& record);
-void convertDiscountRow(const SheetRow& row, std::vector<std::uint8_t>& record);
+void convertGroupRow(const DataRow& row, bool shortLayout, std::vector<std::uint8_t>& record);
+void convertDiscountRow(const DataRow& row, std::vector<std::uint8_t>& record);
 
 } // namespace goods

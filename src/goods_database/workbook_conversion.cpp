@@ -4,6 +4,7 @@
 #include "goods_database/sheet_converters.h"
 #include "rtl/file_io.h"
 #include "rtl/progress_steps.h"
+#include "spreadsheet/column_name.h"
 
 #include <array>
 #include <vector>
@@ -26,7 +27,7 @@ bool convertSheet(spreadsheet::Workbook& workbook, SheetKind kind, rtl::UserInte
     std::vector<std::uint8_t> record;
     try {
         for (int r = 1; r < rows; ++r) {
-            const SheetRow row(table, r, workbook.formatSettings());
+            const DataRow row(table, r, workbook.formatSettings());
             record.clear();
             switch (kind) {
             case SheetKind::Goods:
@@ -58,9 +59,9 @@ bool convertSheet(spreadsheet::Workbook& workbook, SheetKind kind, rtl::UserInte
 } // namespace
 
 QString cellErrorMessage(int row, int column, const QString& sheetCaption) {
-    return QStringLiteral("Виникла помилка при обробцi комiрки \"") + QChar(u'A' + column) + u':' +
-           QString::number(row + 1) + QStringLiteral("\"\rНа сторiнцi \"") + sheetCaption +
-           QStringLiteral("\" !");
+    return QStringLiteral("Виникла помилка при обробцi комiрки \"") +
+           spreadsheet::columnName(column) + u':' + QString::number(row + 1) +
+           QStringLiteral("\"\rНа сторiнцi \"") + sheetCaption + QStringLiteral("\" !");
 }
 
 void ReportCellError(spreadsheet::Workbook& workbook, rtl::UserInteraction& user, int row,

@@ -42,7 +42,7 @@ int SheetModel::columnCount(const QModelIndex& parent) const {
 
 QVariant SheetModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole)
-        return workbook_.cellText(shape_.sheet, index.row(), index.column());
+        return workbook_.cellDisplayText(shape_.sheet, index.row(), index.column());
     if (role == Qt::TextAlignmentRole) {
         // Numbers line up on the right, as in any spreadsheet.
         if (shape_.sheet < 0 || shape_.sheet >= workbook_.SheetCount())

@@ -14,9 +14,13 @@ namespace {
 
 using namespace biff;
 
-// A problem the user can act on, told in Ukrainian.
-struct Unsupported {
-    QString problem;
+// A problem the user can act on, told in Ukrainian; an error of its own so that no catch of
+// rtl::Error or std::exception can miss it on its way to the message naming the file.
+class Unsupported : public rtl::Error {
+public:
+    explicit Unsupported(const QString& problem)
+        : rtl::Error(problem) {}
+    const QString& problem() const noexcept { return message(); }
 };
 
 struct XfRecord {
@@ -398,7 +402,7 @@ WorkbookData readBiffWorkbook(std::span<const std::uint8_t> stream, const QStrin
     try {
         return BiffReader(stream).read();
     } catch (const Unsupported& unsupported) {
-        throw rtl::FileFormatError(fileName, unsupported.problem);
+        throw rtl::FileFormatError(fileName, unsupported.problem());
     } catch (const DamagedStream&) {
         throw rtl::FileFormatError(
             fileName, QStringLiteral("книгу Excel пошкоджено, її дані не вдається прочитати"));

@@ -3,6 +3,7 @@
 #include "rtl/errors.h"
 #include "spreadsheet/biff_output.h"
 #include "spreadsheet/biff_record_ids.h"
+#include "spreadsheet/column_name.h"
 #include "spreadsheet/shared_string_index.h"
 
 #include <algorithm>
@@ -19,13 +20,6 @@ constexpr std::uint16_t kDefaultCellXf = 15;
 constexpr std::uint16_t kFirstOwnXf = 21;
 constexpr std::uint16_t kDefaultRowHeight = 255; // twips
 constexpr int kRowsPerBlock = 32;
-
-QString columnName(int column) {
-    QString name;
-    for (int c = column + 1; c > 0; c = (c - 1) / 26)
-        name.prepend(QChar(u'A' + (c - 1) % 26));
-    return name;
-}
 
 void checkLimits(const WorkbookData& workbook) {
     if (workbook.sheets.empty())

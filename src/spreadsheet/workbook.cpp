@@ -1,13 +1,13 @@
 #include "spreadsheet/workbook.h"
 
 #include "rtl/errors.h"
-#include "spreadsheet/cell_text.h"
+#include "spreadsheet/cell_display_text.h"
 #include "spreadsheet/xls_file.h"
 
 namespace spreadsheet {
 
 QString CellRef::AsString() const {
-    return workbook_.cellText(workbook_.ActiveSheetIndex(), row_, column_);
+    return workbook_.cellDisplayText(workbook_.ActiveSheetIndex(), row_, column_);
 }
 
 void CellRef::SetAsString(const QString& text) {
@@ -101,11 +101,11 @@ void Workbook::EndUpdate() {
     }
 }
 
-QString Workbook::cellText(int sheet, int row, int column) const {
+QString Workbook::cellDisplayText(int sheet, int row, int column) const {
     if (sheet < 0 || sheet >= SheetCount())
         return {};
     const Cell* cell = data_.sheets[static_cast<std::size_t>(sheet)].findCell(row, column);
-    return cell ? spreadsheet::cellText(data_, *cell, settings_) : QString();
+    return cell ? spreadsheet::cellDisplayText(data_, *cell, settings_) : QString();
 }
 
 void Workbook::changed() {

@@ -84,7 +84,7 @@ public:
     const WorkbookData& data() const { return data_; }
     WorkbookData& data() { return data_; }
     const rtl::FormatSettings& formatSettings() const { return settings_; }
-    QString cellText(int sheet, int row, int column) const;
+    QString cellDisplayText(int sheet, int row, int column) const;
 
 private:
     friend class CellRef;

@@ -2,7 +2,6 @@
 
 #include "goods_database/goods_loader.h"
 #include "goods_database/sample_records.h"
-#include "support/scripted_user.h"
 #include "goods_database/tables_to_workbook.h"
 #include "goods_database/xls_to_bin.h"
 #include "rtl/errors.h"
@@ -10,6 +9,7 @@
 #include "spreadsheet/workbook_template.h"
 #include "support/fixture_path.h"
 #include "support/register_files.h"
+#include "support/scripted_user.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -91,11 +91,11 @@ TEST_F(GoodsLoader, EveryRecordBecomesARowOfItsTableAndOfItsSheet) {
         EXPECT_EQ(rows(tables.TTDisk), QStringList{c.discount});
 
         // Record n on row n, field c in column c; the title row stays.
-        EXPECT_EQ(workbook.cellText(0, 0, 13), QStringLiteral("Назва товару"));
-        EXPECT_EQ(workbook.cellText(0, 2, 4), QString());
-        EXPECT_EQ(workbook.cellText(0, 2, 9), c.goods[1].split(u'|')[9]);
-        EXPECT_EQ(workbook.cellText(1, 2, 0), QStringLiteral("256"));
-        EXPECT_EQ(workbook.cellText(2, 1, 17), QStringLiteral("0"));
+        EXPECT_EQ(workbook.cellDisplayText(0, 0, 13), QStringLiteral("Назва товару"));
+        EXPECT_EQ(workbook.cellDisplayText(0, 2, 4), QString());
+        EXPECT_EQ(workbook.cellDisplayText(0, 2, 9), c.goods[1].split(u'|')[9]);
+        EXPECT_EQ(workbook.cellDisplayText(1, 2, 0), QStringLiteral("256"));
+        EXPECT_EQ(workbook.cellDisplayText(2, 1, 17), QStringLiteral("0"));
         workbook.SetActiveSheetIndex(0);
         EXPECT_EQ(workbook.ActiveSheetAsTable().Rows(), 3);
         EXPECT_EQ(workbook.ActiveSheetAsTable().Columns(), 14);

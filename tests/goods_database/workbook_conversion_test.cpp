@@ -1,11 +1,12 @@
 // Goods workbooks into goods database files: the bytes of each record, every rejected cell with
 // its message, and files that a rejection must leave alone.
 
+#include "goods_database/data_row.h"
 #include "goods_database/sample_records.h"
-#include "support/scripted_user.h"
 #include "goods_database/workbook_conversion.h"
 #include "goods_database/xls_to_bin.h"
 #include "spreadsheet/workbook_template.h"
+#include "support/scripted_user.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -190,6 +191,38 @@ TEST(WorkbookConversion, RejectedCellsAreFocusedAndReported) {
         EXPECT_EQ(workbook.ActiveSheetIndex(), c.sheet) << label;
         EXPECT_EQ(workbook.ActiveSheetAsTable().FocusedColumn(), c.column) << label;
         EXPECT_EQ(workbook.ActiveSheetAsTable().FocusedRow(), 1) << label;
+    }
+}
+
+TEST(WorkbookConversion, TheCellErrorMessageNamesColumnsPastZ) {
+    const struct {
+        int row;
+        int column;
+        const char* cell;
+    } cases[] = {
+        {0, 0, "A:1"},    {1, 25, "Z:2"},    {5, 26, "AA:6"},          {9, 27, "AB:10"},
+        {0, 701, "ZZ:1"}, {2, 702, "AAA:3"}, {65535, 255, "IV:65536"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(goods::cellErrorMessage(c.row, c.column, QStringLiteral("Знижки")).toStdString(),
+                  std::string("Виникла помилка при обробцi комiрки \"") + c.cell +
+                      "\"\rНа сторiнцi \"Знижки\" !");
+}
+
+TEST(WorkbookConversion, ARejectedCellIsAnErrorThatNamesItsCell) {
+    spreadsheet::Workbook workbook(comma);
+    workbook.ActiveSheetAsTable().CreateCell(3, 27).SetAsString(QStringLiteral("x"));
+    auto table = workbook.ActiveSheetAsTable();
+    const goods::DataRow row(table, 3, comma);
+    try {
+        row.wholeNumber(27, 0, 9);
+        FAIL() << "accepted";
+    } catch (const std::exception& error) {
+        const auto* rejected = dynamic_cast<const goods::CellRejected*>(&error);
+        ASSERT_NE(rejected, nullptr) << error.what();
+        EXPECT_EQ(rejected->row, 3);
+        EXPECT_EQ(rejected->column, 27);
+        EXPECT_TRUE(rejected->message().contains(u"AB4")) << error.what();
     }
 }
 

@@ -305,7 +305,7 @@ TEST_F(Form, OpenEditSaveConvertAndReopenRealFiles) {
     ASSERT_EQ(reread.SheetCount(), 3);
     QStringList firstRow;
     for (int column = 0; column < 14; ++column)
-        firstRow << reread.cellText(0, 1, column);
+        firstRow << reread.cellDisplayText(0, 1, column);
     EXPECT_EQ(firstRow.join(u'|'), goods.front());
     EXPECT_EQ(form.Workbook().ActiveSheetIndex(), 2);
     EXPECT_EQ(form.DBGrid1->currentIndex().row(), goods.size() - 1) << "the last goods row";

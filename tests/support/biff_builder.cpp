@@ -42,12 +42,12 @@ ByteVector records(const std::vector<Record>& list) {
     return out;
 }
 
-ByteVector workbookStream(const std::vector<Record>& globals, const std::vector<SheetSpec>& sheets,
-                          std::uint16_t bofVersion) {
+ByteVector workbookStream(const std::vector<Record>& globals,
+                          const std::vector<SheetRecords>& sheets, std::uint16_t bofVersion) {
     const Record globalsBof{0x0809, u16s({bofVersion, 0x0005, 0, 0}) + u32s({0, 0})};
     ByteVector head = records({globalsBof}) + records(globals);
     std::vector<std::size_t> offsetFields;
-    for (const SheetSpec& sheet : sheets) {
+    for (const SheetRecords& sheet : sheets) {
         offsetFields.push_back(head.size() + 4);
         ByteVector data =
             u32s({0}) + ByteVector{0, 0, static_cast<std::uint8_t>(sheet.name.size()), 0};

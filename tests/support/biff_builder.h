@@ -25,14 +25,16 @@ struct Record {
 
 ByteVector records(const std::vector<Record>& list);
 
-struct SheetSpec {
+// A sheet's name and the records of its substream between its BOF and EOF.
+struct SheetRecords {
     std::string name;
     std::vector<Record> cells;
 };
 
 // BOF, the given globals records, one BOUNDSHEET per sheet (offsets filled in), EOF, then each
 // sheet as BOF, its records, EOF.
-ByteVector workbookStream(const std::vector<Record>& globals, const std::vector<SheetSpec>& sheets,
+ByteVector workbookStream(const std::vector<Record>& globals,
+                          const std::vector<SheetRecords>& sheets,
                           std::uint16_t bofVersion = 0x0600);
 
 // The stream wrapped in an OLE2 compound file as "Workbook".

@@ -13,8 +13,8 @@ namespace spreadsheet {
 // a date format (also one with a time of day) as date text, in a time format as hh:mm:ss rounded
 // to the nearest second;
 // booleans "TRUE"/"FALSE"; errors as "#N/A" and the like.
-QString cellText(const WorkbookData& workbook, const Cell& cell,
-                 const rtl::FormatSettings& settings);
+QString cellDisplayText(const WorkbookData& workbook, const Cell& cell,
+                        const rtl::FormatSettings& settings);
 
 QString errorText(std::uint8_t code);
 

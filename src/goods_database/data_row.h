@@ -4,6 +4,7 @@
 // cell that fails ending the sheet at that cell.
 
 #include "rtl/currency.h"
+#include "rtl/errors.h"
 #include "rtl/format_settings.h"
 #include "spreadsheet/workbook.h"
 
@@ -12,22 +13,26 @@
 
 namespace goods {
 
-// Thrown to end a sheet at its first rejected cell.
-struct CellRejected {
+// Thrown to end a sheet at its first rejected cell. The conversion catches it and reports the
+// cell with its sheet; should it ever travel further, its message still names the cell.
+class CellRejected : public rtl::Error {
+public:
+    CellRejected(int row, int column);
+
     int row;
     int column;
 };
 
-class SheetRow {
+class DataRow {
 public:
-    SheetRow(spreadsheet::SheetTable& table, int row, const rtl::FormatSettings& settings)
+    DataRow(spreadsheet::SheetTable& table, int row, const rtl::FormatSettings& settings)
         : table_(table)
         , row_(row)
         , settings_(settings) {}
 
     // The cell's text; a cell that does not exist reads as empty text.
     QString CellText(int column) const { return table_.CreateCell(row_, column).AsString(); }
-    [[noreturn]] void reject(int column) const { throw CellRejected{row_, column}; }
+    [[noreturn]] void reject(int column) const { throw CellRejected(row_, column); }
 
     // The numeric test, then the whole number within the range; a fraction, an exponent or a
     // value beyond the type is rejected at the cell too.

@@ -1,4 +1,4 @@
-#include "spreadsheet/cell_text.h"
+#include "spreadsheet/cell_display_text.h"
 
 #include "rtl/date_time.h"
 #include "rtl/number_text.h"
@@ -62,8 +62,8 @@ QString errorText(std::uint8_t code) {
     return QStringLiteral("#N/A");
 }
 
-QString cellText(const WorkbookData& workbook, const Cell& cell,
-                 const rtl::FormatSettings& settings) {
+QString cellDisplayText(const WorkbookData& workbook, const Cell& cell,
+                        const rtl::FormatSettings& settings) {
     switch (cell.kind) {
     case CellKind::Text: {
         const std::u16string_view text = workbook.strings.view(cell.textId());
