@@ -266,7 +266,7 @@ void loadTemplate(spreadsheet::Workbook& workbook) {
 
 void fillWorkbook(spreadsheet::Workbook& workbook, const GoodsWorkbookTexts& texts) {
     const SheetTexts* sheets[] = {&texts.goods, &texts.groups, &texts.discounts};
-    workbook.BeginUpdate();
+    const auto update = spreadsheet::beginUpdate(workbook);
     for (int index = 0; index < 3; ++index) {
         const SheetTexts& sheet = *sheets[index];
         workbook.SetActiveSheetIndex(index);
@@ -276,11 +276,10 @@ void fillWorkbook(spreadsheet::Workbook& workbook, const GoodsWorkbookTexts& tex
                 table.CreateCell(row + 1, column).SetAsString(sheet.cell(row, column));
     }
     workbook.SetActiveSheetIndex(0);
-    workbook.EndUpdate();
 }
 
 void generateIntoWorkbook(spreadsheet::Workbook& workbook, int goodsRows) {
-    workbook.BeginUpdate();
+    const auto update = spreadsheet::beginUpdate(workbook);
     generateGoodsWorkbook(
         goodsRows, 100, 20, [&](int sheet, int row, const std::vector<QString>& cells) {
             if (workbook.ActiveSheetIndex() != sheet)
@@ -290,7 +289,6 @@ void generateIntoWorkbook(spreadsheet::Workbook& workbook, int goodsRows) {
                 table.CreateCell(row, static_cast<int>(column)).SetAsString(cells[column]);
         });
     workbook.SetActiveSheetIndex(0);
-    workbook.EndUpdate();
 }
 
 std::uint64_t peakRssBytes() {

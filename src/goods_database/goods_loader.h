@@ -15,17 +15,13 @@ namespace goods {
 
 // The open dialog's filter for goods databases and sales reports alike.
 inline const QString kBinFilter = QStringLiteral("bin files|*.bin");
-inline const QString kWrongSignature = QStringLiteral("Помилкова сигнатура файлу!");
-inline const QString kShorterThanSignature =
-    QStringLiteral("файл коротший за сигнатуру (8 байтів)");
-inline const QString kEndsInsideRecord = QStringLiteral("файл обривається посеред запису");
 
 // Empties the three tables (in storage order) and fills them with the file's records, one row
-// per record in file order. A wrong magic is shown to the user and gives false, the tables left
-// empty. On success EditModeOn runs (when given) and the tables are written into the workbook
-// (when given). A file that cannot be read or ends inside a record raises rtl::IoError, a
-// damaged one rtl::FileFormatError, both naming the file; rows read before stay. The tables'
-// controls are enabled again on every path.
+// per record in file order (in the frame of record_file_load.h). A wrong magic is shown to the user
+// and gives false, the tables left empty. On success EditModeOn runs (when given) and the tables
+// are written into the workbook (when given). A file that cannot be read or ends inside a record
+// raises rtl::IoError, a damaged one rtl::FileFormatError, both naming the file; rows read before
+// stay. The tables' controls are enabled again on every path.
 bool LoadBin(const QString& FileName, GoodsTables& tables, rtl::UserInteraction& user,
              const std::function<void()>& EditModeOn = {},
              spreadsheet::Workbook* workbook = nullptr);

@@ -2,6 +2,8 @@
 
 #include "goods_database/goods_records.h"
 
+#include <stdexcept>
+
 namespace goods {
 
 void OpenDeclaredTable(txt::TTextTable& table, const char* fieldList, const char* fieldTypes) {
@@ -29,15 +31,16 @@ GoodsTables::GoodsTables(const rtl::FormatSettings& settings)
     OpenDeclaredTable(TTDisk, discountsTable().fieldList, discountsTable().fieldTypes);
 }
 
-GoodsControlsOff::GoodsControlsOff(GoodsTables& tables)
-    : tables_(tables) {
-    for (txt::TTextTable* table : tables_.inSheetOrder())
-        table->DisableControls();
+ControlsOff::ControlsOff(std::span<txt::TTextTable* const> tables) {
+    if (tables.size() > kMaxTables)
+        throw std::logic_error("ControlsOff: more tables than it holds");
+    for (std::size_t i = 0; i < tables.size(); ++i)
+        guards_[i].emplace(*tables[i]);
 }
 
-GoodsControlsOff::~GoodsControlsOff() {
-    for (txt::TTextTable* table : tables_.inSheetOrder())
-        table->EnableControls();
+ControlsOff::~ControlsOff() {
+    for (auto& guard : guards_)
+        guard.reset();
 }
 
 RowAppender::RowAppender(txt::TTextTable& table, const char* fieldList)

@@ -5,10 +5,13 @@
 // dataset, no filter, open from the start and empty.
 
 #include "TxtTable/text_table.h"
+#include "db/dataset.h"
 #include "rtl/format_settings.h"
 
 #include <QStringList>
 #include <array>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace goods {
@@ -31,16 +34,19 @@ struct GoodsTables {
     std::array<txt::TTextTable*, 3> inSheetOrder() { return {&TT, &TTGroup, &TTDisk}; }
 };
 
-// Stops the display updates of the goods tables for as long as it lives.
-class GoodsControlsOff {
+// The controls of a few tables off for as long as it lives, each through db::TControlsDisabled;
+// they come back in the order given, as the grids were told before.
+class ControlsOff {
 public:
-    explicit GoodsControlsOff(GoodsTables& tables);
-    ~GoodsControlsOff();
-    GoodsControlsOff(const GoodsControlsOff&) = delete;
-    GoodsControlsOff& operator=(const GoodsControlsOff&) = delete;
+    static constexpr std::size_t kMaxTables = 3;
+
+    explicit ControlsOff(std::span<txt::TTextTable* const> tables);
+    ~ControlsOff();
+    ControlsOff(const ControlsOff&) = delete;
+    ControlsOff& operator=(const ControlsOff&) = delete;
 
 private:
-    GoodsTables& tables_;
+    std::array<std::optional<db::TControlsDisabled>, kMaxTables> guards_;
 };
 
 // Appends posted rows to a table: each text goes to the field of its name in the list (empty

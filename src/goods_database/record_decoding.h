@@ -4,6 +4,7 @@
 // tables' field order. Each reads only the bytes of its own record: a record too short for its
 // fields gives nothing, never bytes of the record after it.
 
+#include "goods_database/record_walk.h"
 #include "rtl/format_settings.h"
 
 #include <QStringList>
@@ -12,8 +13,6 @@
 #include <span>
 
 namespace goods {
-
-using RecordBytes = std::span<const std::uint8_t>;
 
 // The goods item block (also the tail of the sales report records): GROUP ... NAME, 14 texts
 // with CONTR "0". used, when given, receives the block's length.

@@ -4,9 +4,8 @@
 
 namespace goods {
 
-WalkResult
-walkRecords(std::span<const std::uint8_t> file, std::string_view magic,
-            const std::function<bool(std::uint8_t, std::span<const std::uint8_t>)>& visit) {
+WalkResult walkRecords(std::span<const std::uint8_t> file, std::string_view magic,
+                       const std::function<bool(std::uint8_t, RecordBytes)>& visit) {
     if (file.size() < magic.size())
         return WalkResult::ShortFile;
     if (!std::equal(magic.begin(), magic.end(), file.begin()))

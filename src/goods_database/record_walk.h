@@ -10,6 +10,9 @@
 
 namespace goods {
 
+// One record's bytes, from its length byte on.
+using RecordBytes = std::span<const std::uint8_t>;
+
 enum class WalkResult {
     Complete,
     WrongMagic, // "Помилкова сигнатура файлу!"
@@ -24,8 +27,7 @@ enum class WalkResult {
 // on. As the register's reader does, a record that starts within the last 8 bytes of the file is
 // passed on only when it ends exactly at the end of the file (so a short last group record is not
 // lost); other trailing bytes are ignored.
-WalkResult
-walkRecords(std::span<const std::uint8_t> file, std::string_view magic,
-            const std::function<bool(std::uint8_t, std::span<const std::uint8_t>)>& visit);
+WalkResult walkRecords(std::span<const std::uint8_t> file, std::string_view magic,
+                       const std::function<bool(std::uint8_t, RecordBytes)>& visit);
 
 } // namespace goods

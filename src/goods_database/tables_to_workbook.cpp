@@ -4,38 +4,20 @@
 
 namespace goods {
 
-namespace {
-
-class WorkbookUpdate {
-public:
-    explicit WorkbookUpdate(spreadsheet::Workbook& workbook)
-        : workbook_(workbook) {
-        workbook_.BeginUpdate();
-    }
-    ~WorkbookUpdate() { workbook_.EndUpdate(); }
-    WorkbookUpdate(const WorkbookUpdate&) = delete;
-    WorkbookUpdate& operator=(const WorkbookUpdate&) = delete;
-
-private:
-    spreadsheet::Workbook& workbook_;
-};
-
-} // namespace
-
 void WriteCell(spreadsheet::Workbook& workbook, int column, int row, const QString& text) {
     workbook.ActiveSheetAsTable().CreateCell(row, column).SetAsString(text);
 }
 
 void TablesToWorkbook(GoodsTables& tables, spreadsheet::Workbook& workbook,
                       rtl::UserInteraction* user) {
-    const GoodsControlsOff controlsOff(tables);
+    const ControlsOff controlsOff(tables.inSheetOrder());
     int records = 0;
     for (txt::TTextTable* table : tables.inSheetOrder())
         records += table->RecordCount();
     rtl::ProgressSteps progress(user, records);
     for (txt::TTextTable* table : tables.inSheetOrder())
         table->First();
-    const WorkbookUpdate update(workbook);
+    const auto update = spreadsheet::beginUpdate(workbook);
     int sheet = 0;
     for (txt::TTextTable* table : tables.inSheetOrder()) {
         workbook.SetActiveSheetIndex(sheet++);

@@ -4,6 +4,7 @@
 #include "rtl/number_text.h"
 
 #include <cmath>
+#include <utility>
 
 namespace spreadsheet {
 namespace {
@@ -41,25 +42,16 @@ QString numberText(const WorkbookData& workbook, const Cell& cell,
 } // namespace
 
 QString errorText(std::uint8_t code) {
-    switch (static_cast<CellError>(code)) {
-    case CellError::Null:
-        return QStringLiteral("#NULL!");
-    case CellError::DivisionByZero:
-        return QStringLiteral("#DIV/0!");
-    case CellError::Value:
-        return QStringLiteral("#VALUE!");
-    case CellError::Reference:
-        return QStringLiteral("#REF!");
-    case CellError::Name:
-        return QStringLiteral("#NAME?");
-    case CellError::Number:
-        return QStringLiteral("#NUM!");
-    case CellError::NotAvailable:
-        return QStringLiteral("#N/A");
-    case CellError::GettingData:
-        return QStringLiteral("#GETTING_DATA");
-    }
-    return QStringLiteral("#N/A");
+    static constexpr std::pair<CellError, const char*> kTexts[] = {
+        {CellError::Null, "#NULL!"},       {CellError::DivisionByZero, "#DIV/0!"},
+        {CellError::Value, "#VALUE!"},     {CellError::Reference, "#REF!"},
+        {CellError::Name, "#NAME?"},       {CellError::Number, "#NUM!"},
+        {CellError::NotAvailable, "#N/A"}, {CellError::GettingData, "#GETTING_DATA"},
+    };
+    for (const auto& [error, text] : kTexts)
+        if (static_cast<std::uint8_t>(error) == code)
+            return QString::fromLatin1(text);
+    return QStringLiteral("#N/A"); // a code no writer uses
 }
 
 QString cellDisplayText(const WorkbookData& workbook, const Cell& cell,

@@ -10,6 +10,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 
 namespace spreadsheet {
@@ -76,7 +77,8 @@ public:
     // Holds the current workbook name.
     QString Hint;
 
-    // A run of cell writes between these notifies the listener once, at the end.
+    // A run of cell writes between these notifies the listener once, at the end (beginUpdate
+    // below pairs them on every path).
     void BeginUpdate() { ++updateLevel_; }
     void EndUpdate();
     void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
@@ -97,5 +99,16 @@ private:
     bool changedWhileUpdating_ = false;
     std::function<void()> listener_;
 };
+
+struct EndUpdateOf {
+    void operator()(Workbook* workbook) const { workbook->EndUpdate(); }
+};
+using WorkbookUpdate = std::unique_ptr<Workbook, EndUpdateOf>;
+
+// BeginUpdate now, EndUpdate when the result goes, however the writes end.
+[[nodiscard]] inline WorkbookUpdate beginUpdate(Workbook& workbook) {
+    workbook.BeginUpdate();
+    return WorkbookUpdate(&workbook);
+}
 
 } // namespace spreadsheet

@@ -1,0 +1,83 @@
+#include "goods_database/record_file_load.h"
+
+#include "rtl/errors.h"
+#include "rtl/file_io.h"
+#include "rtl/progress_steps.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace goods {
+
+RecordFileLoad::RecordFileLoad(const QString& fileName, std::span<txt::TTextTable* const> tables,
+                               std::span<const std::string_view> signatures, End end)
+    : fileName_(fileName)
+    , bytes_(rtl::readWholeFile(fileName))
+    , end_(end) {
+    if (tables.size() > tables_.size() || signatures.empty())
+        throw std::logic_error("RecordFileLoad: more tables than it holds, or no signature");
+    const std::string_view head(bytes_.constData(), static_cast<std::size_t>(bytes_.size()));
+    const auto found =
+        std::find_if(signatures.begin(), signatures.end(),
+                     [&](std::string_view magic) { return head.starts_with(magic); });
+    signature_ = found != signatures.end() ? *found : signatures.front();
+    tableCount_ = tables.size();
+    std::copy(tables.begin(), tables.end(), tables_.begin());
+    for (txt::TTextTable* table : tables) {
+        table->Close();
+        table->Open();
+        table->SetIndexFieldNames(QString());
+    }
+    controlsOff_.emplace(tables);
+    walkRecords(file(), signature_, [&](std::uint8_t type, RecordBytes) {
+        ++byType_[type];
+        ++records_;
+        return true;
+    });
+}
+
+RecordFileLoad::~RecordFileLoad() {
+    if (end_ != End::OnFirstRows)
+        return;
+    for (std::size_t i = 0; i < tableCount_; ++i) {
+        try {
+            tables_[i]->First();
+        } catch (const rtl::Error&) {
+            // Moving an open in-memory table does not fail; the controls come back anyway.
+        }
+    }
+}
+
+RecordBytes RecordFileLoad::file() const {
+    return {reinterpret_cast<const std::uint8_t*>(bytes_.constData()), fileSize()};
+}
+
+void RecordFileLoad::reserve(txt::TTextTable& table, int records, std::size_t textBytes) const {
+    table.ReserveRecords(std::min(records, txt::kMaxTableRecords), textBytes);
+}
+
+bool RecordFileLoad::readRecords(rtl::UserInteraction& user, const QString& damagedProblem,
+                                 const RecordHandler& handler) {
+    rtl::ProgressSteps progress(&user, records_);
+    const WalkResult walked =
+        walkRecords(file(), signature_, [&](std::uint8_t type, RecordBytes record) {
+            progress.step();
+            return handler(type, record);
+        });
+    switch (walked) {
+    case WalkResult::WrongMagic:
+        user.showMessage(kWrongSignature);
+        return false;
+    case WalkResult::ShortFile:
+        throw rtl::IoError(fileName_, kShorterThanSignature);
+    case WalkResult::Truncated:
+        throw rtl::IoError(fileName_, kEndsInsideRecord);
+    case WalkResult::Damaged:
+        throw rtl::FileFormatError(fileName_, damagedProblem);
+    case WalkResult::Complete:
+        break;
+    }
+    return true;
+}
+
+} // namespace goods
