@@ -67,7 +67,6 @@ void TDataSource::DataEvent(TDataEvent event, const TField* field, int info) {
     case TDataEvent::deRecordChange:
     case TDataEvent::deDataSetChange:
     case TDataEvent::deDataSetScroll:
-    case TDataEvent::deLayoutChange:
         if (OnDataChange)
             OnDataChange(event == TDataEvent::deFieldChange ? field : nullptr);
         break;
@@ -112,7 +111,7 @@ bool TDataLink::Edit() {
     if (!FActive || dataSet == nullptr)
         return false;
     dataSet->Edit();
-    return dataSet->State() == TDataSetState::dsEdit || dataSet->State() == TDataSetState::dsInsert;
+    return dataSet->Editing();
 }
 
 void TDataLink::UpdateState() {
@@ -123,7 +122,7 @@ void TDataLink::UpdateState() {
         FActive = active;
         ActiveChanged();
     }
-    const bool editing = state == TDataSetState::dsEdit || state == TDataSetState::dsInsert;
+    const bool editing = isEditingState(state);
     if (editing != FEditing) {
         FEditing = editing;
         EditingChanged();
@@ -146,14 +145,8 @@ void TDataLink::DataEvent(TDataEvent event, const TField* field, int info) {
     case TDataEvent::deDataSetScroll:
         DataSetScrolled(info);
         break;
-    case TDataEvent::deLayoutChange:
-        LayoutChanged();
-        break;
     case TDataEvent::deUpdateRecord:
         UpdateData();
-        break;
-    case TDataEvent::deCheckBrowseMode:
-        CheckBrowseMode();
         break;
     case TDataEvent::deUpdateState:
         UpdateState();

@@ -83,11 +83,8 @@ protected:
     }
     // The dataset entered or left edit or insert state (see Editing).
     virtual void EditingChanged() {}
-    virtual void LayoutChanged() { DataSetChanged(); }
     // A post is coming: put pending edits into the fields.
     virtual void UpdateData() {}
-    // The dataset is about to leave edit state or move: finish or drop what is being edited.
-    virtual void CheckBrowseMode() {}
 
 private:
     friend class TDataSource;

@@ -45,9 +45,7 @@ public:
     void Open() { SetActive(true); }
     void Close() { SetActive(false); }
     TDataSetState State() const { return FState; }
-    bool Editing() const {
-        return FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert;
-    }
+    bool Editing() const { return isEditingState(FState); }
 
     // Navigation. Each leaves edit and insert state first (CheckBrowseMode).
     void First();
@@ -85,7 +83,7 @@ public:
     const TFields& Fields() const { return FFields; }
     TFieldDefs& FieldDefs() { return FFieldDefs; }
     // Letter case ignored; none when absent.
-    virtual TField* FindField(QStringView fieldName);
+    TField* FindField(QStringView fieldName) { return FFields.FindField(fieldName); }
     // As FindField, raising a database error that names the field and the dataset.
     TField& FieldByName(QStringView fieldName);
     bool AutoCalcFields() const { return FAutoCalcFields; }
@@ -104,7 +102,8 @@ public:
     bool ControlsDisabled() const { return FDisableCount > 0; }
 
     // Moves to the first record whose field matches; false leaves the cursor where it was.
-    virtual bool Locate(QStringView keyFields, const QVariant& keyValues, TLocateOptions options);
+    virtual bool Locate(QStringView keyFields, const QVariant& keyValues,
+                        TLocateOptions options) = 0;
 
     // --- What a view reads. Nothing here moves the cursor or touches a buffer. ---
     // View rows are the records a walk from First to Eof visits, in that order, with the record
@@ -125,7 +124,6 @@ public:
 protected:
     // --- Served by the descendant ---
     virtual std::unique_ptr<char[]> AllocRecordBuffer() = 0;
-    virtual void FreeRecordBuffer(std::unique_ptr<char[]>& buffer) { buffer.reset(); }
     virtual int GetRecordSize() = 0;
     virtual TGetResult GetRecord(TRecordBuffer buffer, TGetMode getMode, bool doCheck) = 0;
     virtual void GetBookmarkData(TConstRecordBuffer buffer, std::byte* data) const = 0;
@@ -145,19 +143,23 @@ protected:
     virtual bool IsCursorOpen() = 0;
     virtual bool GetFieldData(TField& field, TValueBuffer& buffer) = 0;
     virtual void SetFieldData(TField& field, const TValueBuffer& buffer) = 0;
-    virtual int GetRecNo() const;
-    virtual void SetRecNoImpl(int value);
-    virtual int GetRecordCount() const;
+    // Counted from 1; 0 when there is no active record.
+    virtual int GetRecNo() const = 0;
+    virtual void SetRecNoImpl(int value) = 0;
+    virtual int GetRecordCount() const = 0;
 
-    // The stored records as views see them (see ViewRowCount); the defaults show none.
-    virtual int VisibleRecordCount() const { return 0; }
-    virtual QString VisibleCellText(int row, const TField& field) const;
-    virtual TRecordId VisibleRecordId(int row) const;
-    virtual int VisibleRowOfRecordId(TRecordId id) const;
+    // The stored records as views see them (see ViewRowCount).
+    virtual int VisibleRecordCount() const = 0;
+    // Empty outside the rows.
+    virtual QString VisibleCellText(int row, const TField& field) const = 0;
+    // 0 outside the rows.
+    virtual TRecordId VisibleRecordId(int row) const = 0;
+    // -1 when no visible row holds the record.
+    virtual int VisibleRowOfRecordId(TRecordId id) const = 0;
     // The row of the fetched record in a buffer; -1 when it is not among the visible rows.
-    virtual int VisibleRowOfBuffer(TConstRecordBuffer buffer) const;
+    virtual int VisibleRowOfBuffer(TConstRecordBuffer buffer) const = 0;
     // The row of the record the descendant's cursor stands on; -1 when it is not visible.
-    virtual int VisibleRowAtCursor() const { return -1; }
+    virtual int VisibleRowAtCursor() const = 0;
 
     // --- For the descendant ---
     // The buffer the fields read and write; null when there is no record to read.
@@ -185,10 +187,8 @@ private:
     friend class TDataSource;
 
     void CheckActive() const;
-    // The state changes; controls hear of it now, or later (see NotifyState).
+    // The state changes; controls hear of it now, or when they are enabled again.
     void SetState(TDataSetState value);
-    void SetStateQuietly(TDataSetState value);
-    void NotifyState();
     void OpenCursor();
     void CloseCursor();
     void AllocateBuffers();
@@ -201,17 +201,20 @@ private:
     void RefetchActive(TResyncMode mode);
     void FillFromFirst();
     void FillFromLast();
+    // A new record in the active buffer enters insert state, its view row told as inserted.
+    void BeginInsert();
     void NotifyRowChange(const TRowChange& change);
     void NotifyDataSources(TDataEvent event, const TField* field, int info);
     void SetModified(bool value) { FModified = value; }
     void AttachDataSource(TDataSource* source);
     void DetachDataSource(TDataSource* source);
-    // The view row a stored row has while a record is being inserted.
+    // The view row a stored row has while a record is being inserted, and back (the row being
+    // inserted itself is the caller's to tell apart).
     int ViewRowOfVisible(int row) const;
+    int VisibleRowOfView(int row) const;
 
     QString FName;
     TDataSetState FState = TDataSetState::dsInactive;
-    bool FStateNotified = true;
     TFields FFields;
     TFieldDefs FFieldDefs;
     bool FDefaultFields = false;

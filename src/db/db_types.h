@@ -10,6 +10,11 @@ namespace db {
 
 enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 
+// Edit and insert state: the active record's fields may be changed.
+constexpr bool isEditingState(TDataSetState state) {
+    return state == TDataSetState::dsEdit || state == TDataSetState::dsInsert;
+}
+
 // How a descendant's GetRecord moves its cursor before filling a buffer.
 enum class TGetMode { gmCurrent, gmNext, gmPrior };
 enum class TGetResult { grOK, grBOF, grEOF, grError };
@@ -22,10 +27,8 @@ enum class TDataEvent {
     deRecordChange,
     deDataSetChange,
     deDataSetScroll,
-    deLayoutChange,
     deUpdateRecord,
     deUpdateState,
-    deCheckBrowseMode,
 };
 
 enum class TFieldType {
@@ -47,6 +50,33 @@ enum class TFieldType {
     ftMemo,
     ftBlob,
 };
+
+// What a field's values are, whatever the width or flavour of its type. Datasets that keep every
+// value as text make fields, convert, default and sort by it.
+enum class ValueKind { Integer, Float, Date, Boolean, Text };
+
+constexpr ValueKind valueKindOf(TFieldType type) {
+    switch (type) {
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftWord:
+    case TFieldType::ftAutoInc:
+    case TFieldType::ftLargeint:
+        return ValueKind::Integer;
+    case TFieldType::ftFloat:
+    case TFieldType::ftCurrency:
+        return ValueKind::Float;
+    case TFieldType::ftDate:
+    case TFieldType::ftTime:
+    case TFieldType::ftDateTime:
+        return ValueKind::Date;
+    case TFieldType::ftBoolean:
+        return ValueKind::Boolean;
+    default:
+        // Fixed-length and wide strings, memos, blobs and unknown kinds as text.
+        return ValueKind::Text;
+    }
+}
 
 enum class TFieldKind { fkData, fkCalculated };
 

@@ -28,8 +28,7 @@ void TField::SetAsString(const QString& value) {
     if (FDataSet == nullptr)
         throw rtl::DatabaseError(
             QStringLiteral("Поле «%1» не належить жодній таблиці").arg(FFieldName));
-    const TDataSetState state = FDataSet->State();
-    if (state != TDataSetState::dsEdit && state != TDataSetState::dsInsert)
+    if (!FDataSet->Editing())
         FDataSet->DatabaseError(QStringLiteral("Таблиця %1 не в режимі редагування: поле «%2» "
                                                "змінити не можна")
                                     .arg(FDataSet->Name(), FFieldName));

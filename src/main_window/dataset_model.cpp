@@ -181,11 +181,6 @@ void DataSetModel::DataSetChanged() {
     reset();
 }
 
-void DataSetModel::LayoutChanged() {
-    resolveFields();
-    reset();
-}
-
 void DataSetModel::DataSetScrolled(int) {
     indicatorChanged();
     emit activeRowChanged(activeRow());

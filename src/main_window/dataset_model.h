@@ -60,7 +60,6 @@ private:
     void DataSetScrolled(int distance) override;
     void RecordChanged(const db::TField* field) override;
     void EditingChanged() override;
-    void LayoutChanged() override;
     void RowChanged(const db::TRowChange& change) override;
     void UpdateData() override;
 

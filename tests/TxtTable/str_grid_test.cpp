@@ -1,6 +1,7 @@
 #include "TxtTable/str_grid.h"
 #include "db/dataset.h"
 #include "rtl/errors.h"
+#include "support/number_sequence.h"
 #include "table_helpers.h"
 
 #include <QFile>
@@ -140,97 +141,8 @@ TEST(StrGrid, RowsAndColsShareOneScratchList) {
     EXPECT_THROW(grid.SetCols(0, {"too few"}), rtl::Error);
 }
 
-// A read-only dataset of the numbers 1..count in one field, for filling grids from.
-class NumberSequence : public db::TDataSet {
-public:
-    explicit NumberSequence(int count)
-        : db::TDataSet(QStringLiteral("Numbers"))
-        , count_(count) {}
-    ~NumberSequence() override { Close(); }
-
-protected:
-    std::unique_ptr<char[]> AllocRecordBuffer() override {
-        return std::make_unique<char[]>(kBufferSize);
-    }
-    int GetRecordSize() override { return kTextSize; }
-    db::TGetResult GetRecord(db::TRecordBuffer buffer, db::TGetMode mode, bool) override {
-        if (mode == db::TGetMode::gmNext) {
-            if (position_ >= count_ - 1)
-                return db::TGetResult::grEOF;
-            ++position_;
-        } else if (mode == db::TGetMode::gmPrior) {
-            if (position_ <= 0)
-                return db::TGetResult::grBOF;
-            --position_;
-        } else if (position_ < 0 || position_ >= count_) {
-            return db::TGetResult::grError;
-        }
-        std::snprintf(buffer, kTextSize, "%d", position_ + 1);
-        std::memcpy(buffer + kTextSize, &position_, 4);
-        buffer[kTextSize + 4] = 0;
-        return db::TGetResult::grOK;
-    }
-    void GetBookmarkData(db::TConstRecordBuffer buffer, std::byte* data) const override {
-        std::memcpy(data, buffer + kTextSize, 4);
-    }
-    db::TBookmarkFlag GetBookmarkFlag(db::TConstRecordBuffer buffer) const override {
-        return static_cast<db::TBookmarkFlag>(buffer[kTextSize + 4]);
-    }
-    void SetBookmarkData(db::TRecordBuffer buffer, const std::byte* data) override {
-        std::memcpy(buffer + kTextSize, data, 4);
-    }
-    void SetBookmarkFlag(db::TRecordBuffer buffer, db::TBookmarkFlag flag) override {
-        buffer[kTextSize + 4] = static_cast<char>(flag);
-    }
-    void InternalFirst() override { position_ = -1; }
-    void InternalLast() override { position_ = count_; }
-    void InternalOpen() override {
-        InternalInitFieldDefs();
-        CreateFields();
-        BindFields(true);
-        SetBookmarkSize(4);
-        open_ = true;
-    }
-    void InternalClose() override {
-        DestroyFields();
-        open_ = false;
-    }
-    void InternalPost() override { DatabaseError(QStringLiteral("read only")); }
-    void InternalDelete() override { DatabaseError(QStringLiteral("read only")); }
-    void InternalInitRecord(db::TRecordBuffer buffer) override {
-        std::memset(buffer, 0, kTextSize);
-    }
-    void InternalGotoBookmark(const std::byte* bookmark) override {
-        std::memcpy(&position_, bookmark, 4);
-    }
-    void InternalSetToRecord(db::TRecordBuffer buffer) override {
-        InternalGotoBookmark(reinterpret_cast<const std::byte*>(buffer + kTextSize));
-    }
-    void InternalInitFieldDefs() override {
-        FieldDefs().Clear();
-        FieldDefs().Add(QStringLiteral("N"), db::TFieldType::ftString, kTextSize - 1, false, 1);
-    }
-    bool IsCursorOpen() override { return open_; }
-    bool GetFieldData(db::TField&, db::TValueBuffer& value) override {
-        const db::TRecordBuffer buffer = ActiveBuffer();
-        if (buffer == nullptr)
-            return false;
-        value.assign(buffer, buffer + kTextSize);
-        return true;
-    }
-    void SetFieldData(db::TField&, const db::TValueBuffer&) override {}
-    int GetRecordCount() const override { return count_; }
-
-private:
-    static constexpr int kTextSize = 16;
-    static constexpr int kBufferSize = kTextSize + 5;
-    int count_;
-    int position_ = -1;
-    bool open_ = false;
-};
-
 TEST(StrGridFromTable, KeepsTheHeaderAndAtMostTheLast75000Records) {
-    NumberSequence numbers(75010);
+    test_support::NumberSequence numbers(75010);
     numbers.Open();
     db::TStringField n;
     n.SetFieldName(QStringLiteral("N"));

@@ -1,333 +1,352 @@
-// The dataset framework as controls see it: data links told of every change row by row, controls
-// that can be switched off, the cursor, and what a view reads.
+// The dataset framework on a minimal dataset of its own (not the text table): data links told of
+// every change in order and row by row, controls that can be switched off, the cursor and
+// bookmarks, inserts that end without posting, and what a view reads.
 
-#include "TxtTable/table_helpers.h"
 #include "db/data_source.h"
+#include "rtl/errors.h"
+#include "support/number_sequence.h"
+#include "support/recording_link.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using test::appendRow;
-using test::current;
+using test_support::NumberSequence;
+using test_support::RecordingLink;
 
-// Records what a control is told.
-class RecordingLink : public db::TDataLink {
-public:
-    QStringList events;
+QString current(const NumberSequence& numbers) {
+    return numbers.Fields()[0].AsString();
+}
 
-protected:
-    void ActiveChanged() override { events.append(Active() ? "open" : "closed"); }
-    void DataSetChanged() override { events.append("changed"); }
-    void DataSetScrolled(int distance) override {
-        events.append(QStringLiteral("scrolled %1").arg(distance));
+void append(NumberSequence& numbers, const QString& text) {
+    const std::vector<QString> values{text};
+    numbers.AppendRecord(values);
+}
+
+// The texts of the rows a view shows.
+QStringList viewTexts(const NumberSequence& numbers) {
+    QStringList texts;
+    for (int row = 0; row < numbers.ViewRowCount(); ++row)
+        texts.append(numbers.ViewText(row, numbers.Fields()[0]));
+    return texts;
+}
+
+// Makes the record at recNo the active one and gives it the text, in edit state.
+void edit(NumberSequence& numbers, int recNo, const char* text) {
+    numbers.SetRecNo(recNo);
+    numbers.Edit();
+    numbers.Fields()[0].SetAsString(QString::fromUtf8(text));
+}
+
+QString stateName(db::TDataSetState state) {
+    switch (state) {
+    case db::TDataSetState::dsInactive:
+        return QStringLiteral("inactive");
+    case db::TDataSetState::dsBrowse:
+        return QStringLiteral("browse");
+    case db::TDataSetState::dsEdit:
+        return QStringLiteral("edit");
+    case db::TDataSetState::dsInsert:
+        return QStringLiteral("insert");
     }
-    void RecordChanged(const db::TField* field) override {
-        events.append(field != nullptr ? "field " + field->FieldName() : QStringLiteral("record"));
-    }
-    void EditingChanged() override { events.append(Editing() ? "editing" : "browsing"); }
-    void UpdateData() override { events.append("update"); }
-    void RowChanged(const db::TRowChange& change) override {
-        switch (change.Kind) {
-        case db::TRowChange::TKind::rcInserted:
-            events.append(QStringLiteral("inserted %1").arg(change.Row));
-            break;
-        case db::TRowChange::TKind::rcRemoved:
-            events.append(QStringLiteral("removed %1").arg(change.Row));
-            break;
-        case db::TRowChange::TKind::rcChanged:
-            events.append(QStringLiteral("changed %1 -> %2").arg(change.Row).arg(change.ToRow));
-            break;
-        }
-    }
-};
-
-std::unique_ptr<txt::TTextTable> closedTable() {
-    auto table = std::make_unique<txt::TTextTable>(QStringLiteral("TT"), test::commaSettings());
-    table->SetFilDS(QStringLiteral("NAME;PRICE;"));
-    return table;
+    return {};
 }
 
-TEST(DataLinks, AreToldOfEveryKindOfChange) {
-    auto table = closedTable();
-    db::TDataSource source(table.get());
-    RecordingLink link;
-    link.SetDataSource(&source);
-    int stateChanges = 0;
-    source.OnStateChange = [&] {
-        ++stateChanges;
-    };
-
-    table->Open();
-    EXPECT_EQ(link.events, (QStringList{"open", "changed"}));
-    link.events.clear();
-    table->SetIndexFieldNames(QString());
-    link.events.clear();
-
-    table->Append();
-    table->FieldByName(u"NAME").SetAsString(QStringLiteral("Сир"));
-    table->Post();
-    EXPECT_EQ(link.events, (QStringList{"editing", "inserted 0", "field NAME", "update", "browsing",
-                                        "changed 0 -> 0"}));
-    link.events.clear();
-
-    appendRow(*table, {"Хліб", "10"});
-    link.events.clear();
-    table->Prior();
-    table->Edit();
-    EXPECT_EQ(link.events, (QStringList{"scrolled -1", "editing", "record"}));
-    table->Cancel();
-    link.events.clear();
-
-    table->Close();
-    EXPECT_EQ(link.events, QStringList{"closed"});
-    EXPECT_GT(stateChanges, 0);
-}
-
-TEST(DataLinks, HearNothingWhileControlsAreDisabledAndOneChangeAfter) {
-    auto table = closedTable();
-    table->Open();
-    db::TDataSource source(table.get());
-    RecordingLink link;
-    link.SetDataSource(&source);
-    link.events.clear();
-    table->DisableControls();
-    table->DisableControls();
-    for (int i = 0; i < 3; ++i)
-        appendRow(*table, {QString::number(i), "1"});
-    table->First();
-    table->EnableControls();
-    EXPECT_EQ(link.events, (QStringList{"update", "update", "update"}))
-        << "pending edits are still gathered";
-    link.events.clear();
-    table->EnableControls();
-    EXPECT_EQ(link.events, QStringList{"changed"});
-    EXPECT_FALSE(table->ControlsDisabled());
-}
-
-TEST(DataSetCursor, MovesEditsAndReturnsToBookmarks) {
-    auto table = closedTable();
-    table->Open();
-    table->SetIndexFieldNames(QString());
-    for (int i = 1; i <= 20; ++i)
-        appendRow(*table, {QString::number(i), "1"});
-
-    EXPECT_EQ(test::column(*table, 0).size(), 20);
-    table->Last();
-    EXPECT_EQ(current(*table), QStringLiteral("20"));
-    EXPECT_TRUE(table->Eof());
-    EXPECT_EQ(table->MoveBy(-12), 12);
-    EXPECT_EQ(current(*table), QStringLiteral("8"));
-    const db::TBookmark bookmark = table->GetBookmark();
-    table->First();
-    EXPECT_TRUE(table->Bof());
-    EXPECT_EQ(table->MoveBy(-1), 0);
-    table->GotoBookmark(bookmark);
-    EXPECT_EQ(current(*table), QStringLiteral("8"));
-    table->Next();
-    EXPECT_EQ(current(*table), QStringLiteral("9"));
-    EXPECT_EQ(table->RecNo(), 9);
-
-    table->Edit();
-    table->Fields()[1].SetAsString(QStringLiteral("edited"));
-    table->Post();
-    EXPECT_EQ(table->Data().Cells(1, 8), QStringLiteral("edited"));
-    table->Insert();
-    EXPECT_EQ(table->RecNo(), 9) << "an insert stands where it began";
-    table->Fields()[0].SetAsString(QStringLiteral("21"));
-    table->Post();
-    EXPECT_EQ(current(*table), QStringLiteral("21"));
-    EXPECT_EQ(table->RecNo(), 21);
-    table->Append();
-    EXPECT_EQ(table->RecNo(), 22) << "an append stands after the last record";
-    table->Cancel();
-    EXPECT_EQ(current(*table), QStringLiteral("21"));
-}
-
-TEST(DataSetForViews, ReadsAnyRowWithoutMovingTheCursorAndSeesPendingEdits) {
-    auto table = closedTable();
-    table->Open();
-    table->SetIndexFieldNames(QString());
-    for (const char* name : {"b", "c", "a"})
-        appendRow(*table, {name, "1"});
-    table->SetIndexFieldNames(QStringLiteral("NAME"));
-    table->SetRecNo(2);
-    table->Edit();
-    table->Fields()[1].SetAsString(QStringLiteral("pending"));
-
-    const db::TField& name = table->Fields()[0];
-    const db::TField& price = table->Fields()[1];
-    ASSERT_EQ(table->ViewRowCount(), 3);
-    EXPECT_EQ(table->ActiveRow(), 1);
-    QStringList names;
-    QStringList prices;
-    for (int row = 0; row < table->ViewRowCount(); ++row) {
-        names.append(table->ViewText(row, name));
-        prices.append(table->ViewText(row, price));
-    }
-    EXPECT_EQ(names, (QStringList{"a", "b", "c"}));
-    EXPECT_EQ(prices, (QStringList{"1", "pending", "1"}));
-    EXPECT_EQ(table->ViewText(3, name), QString()) << "outside the rows";
-    // Reading moved nothing: the edit posts into the record it began on.
-    EXPECT_EQ(table->State(), db::TDataSetState::dsEdit);
-    table->Post();
-    EXPECT_EQ(current(*table), QStringLiteral("b"));
-    EXPECT_EQ(table->Data().Cells(1, 0), QStringLiteral("pending"));
-
-    // Record ids stay with their records when the order changes; bookmarks do not.
-    const db::TRecordId idOfA = table->ViewRecordId(0);
-    table->revers();
-    EXPECT_EQ(table->ViewRowOfRecordId(idOfA), 2);
-    EXPECT_EQ(table->ViewText(2, name), QStringLiteral("a"));
-
-    // The record being inserted has its row among the others.
-    table->SetRecNo(2);
-    table->Insert();
-    table->Fields()[0].SetAsString(QStringLiteral("new"));
-    EXPECT_EQ(table->PendingInsertRow(), 1);
-    EXPECT_EQ(table->ViewRowCount(), 4);
-    EXPECT_EQ(table->ViewText(1, name), QStringLiteral("new"));
-    EXPECT_EQ(table->ViewText(2, name), QStringLiteral("b"));
-    EXPECT_EQ(table->ViewRecordId(1), 0);
-    EXPECT_EQ(table->ViewRowOfRecordId(idOfA), 3);
-}
-
-TEST(DataSetForGrids, AppendRecordAppendsAssignsAndPosts) {
-    auto table = closedTable();
-    table->Open();
-    const std::vector<QString> values{QStringLiteral("Сир"), QStringLiteral("12,50")};
-    table->AppendRecord(values);
-    EXPECT_EQ(table->State(), db::TDataSetState::dsBrowse);
-    EXPECT_EQ(table->Data().rows(0), (QStringList{"Сир", "12,50"}));
-}
-
-} // namespace
-
-namespace {
-
-// Rows v0..v9 in storage order, shown through a data source.
+// An open sequence shown through a data source, the link's events cleared.
 struct Shown {
-    Shown()
-        : table(closedTable()) {
-        table->Open();
-        table->SetIndexFieldNames(QString());
-        for (int i = 0; i < 10; ++i)
-            appendRow(*table, {QStringLiteral("v%1").arg(i), "1"});
-        source.SetDataSet(table.get());
+    explicit Shown(int count)
+        : numbers(count) {
+        numbers.Open();
+        source.SetDataSet(&numbers);
         link.SetDataSource(&source);
         link.events.clear();
     }
-    std::unique_ptr<txt::TTextTable> table;
+    NumberSequence numbers;
     db::TDataSource source;
     RecordingLink link;
 };
 
+TEST(DataLinks, AreToldOfEveryKindOfChangeAndTheSourceInTheSameOrder) {
+    NumberSequence numbers(0);
+    db::TDataSource source(&numbers);
+    RecordingLink link;
+    link.SetDataSource(&source);
+    // What the source's own handlers hear, in order.
+    QStringList told;
+    source.OnStateChange = [&] {
+        told.append("state " + stateName(source.State()));
+    };
+    source.OnDataChange = [&](const db::TField* field) {
+        told.append(field != nullptr ? "data " + field->FieldName() : QStringLiteral("data"));
+    };
+
+    numbers.Open();
+    EXPECT_EQ(link.events, (QStringList{"open", "changed"}));
+    EXPECT_EQ(told, (QStringList{"state browse", "data"}));
+    link.events.clear();
+    told.clear();
+
+    numbers.Append();
+    numbers.FieldByName(u"N").SetAsString(QStringLiteral("Сир"));
+    numbers.Post();
+    EXPECT_EQ(link.events, (QStringList{"editing", "inserted 0", "field N", "update", "browsing",
+                                        "changed 0 -> 0"}));
+    EXPECT_EQ(told, (QStringList{"state insert", "data", "data N", "state browse", "data"}));
+    link.events.clear();
+    told.clear();
+
+    append(numbers, QStringLiteral("Хліб"));
+    link.events.clear();
+    told.clear();
+    numbers.Prior();
+    numbers.Edit();
+    EXPECT_EQ(link.events, (QStringList{"scrolled -1", "editing", "record"}));
+    EXPECT_EQ(told, (QStringList{"data", "state edit", "data"}));
+    numbers.Cancel();
+    link.events.clear();
+    told.clear();
+
+    numbers.Close();
+    EXPECT_EQ(link.events, QStringList{"closed"});
+    EXPECT_EQ(told, QStringList{"state inactive"});
+}
+
+TEST(DataLinks, HearNothingWhileControlsAreDisabledAndOneChangeAfter) {
+    Shown shown(0);
+    NumberSequence& numbers = shown.numbers;
+    numbers.DisableControls();
+    numbers.DisableControls();
+    for (int i = 0; i < 3; ++i)
+        append(numbers, QString::number(i));
+    numbers.First();
+    numbers.EnableControls();
+    EXPECT_EQ(shown.link.events, (QStringList{"update", "update", "update"}))
+        << "pending edits are still gathered";
+    shown.link.events.clear();
+    numbers.EnableControls();
+    EXPECT_EQ(shown.link.events, QStringList{"changed"});
+    EXPECT_FALSE(numbers.ControlsDisabled());
+}
+
+TEST(DataLinks, AreToldRowByRowWhatChanged) {
+    Shown shown(10);
+    NumberSequence& numbers = shown.numbers;
+    QStringList& events = shown.link.events;
+
+    numbers.SetRecNo(3);
+    events.clear();
+    numbers.Insert();
+    numbers.Fields()[0].SetAsString(QStringLiteral("x"));
+    numbers.Post();
+    EXPECT_EQ(events, (QStringList{"editing", "inserted 2", "field N", "update", "browsing",
+                                   "changed 2 -> 2"}));
+
+    events.clear();
+    numbers.Append();
+    numbers.Cancel();
+    EXPECT_EQ(events, (QStringList{"editing", "inserted 11", "browsing", "removed 11"}));
+
+    edit(numbers, 5, "y");
+    events.clear();
+    numbers.Post();
+    EXPECT_EQ(events, (QStringList{"update", "browsing", "changed 4 -> 4"}));
+    edit(numbers, 5, "z");
+    events.clear();
+    numbers.Cancel();
+    EXPECT_EQ(events, (QStringList{"browsing", "changed 4 -> 4"}));
+
+    events.clear();
+    numbers.SetRecNo(2);
+    numbers.Delete();
+    EXPECT_EQ(events, (QStringList{"scrolled 0", "removed 1"}));
+    EXPECT_EQ(numbers.ActiveRow(), 1);
+
+    // Moving while controls are off is told as a scroll, changing as one change.
+    events.clear();
+    numbers.DisableControls();
+    numbers.Last();
+    numbers.EnableControls();
+    numbers.DisableControls();
+    edit(numbers, 1, "w");
+    numbers.Post();
+    numbers.EnableControls();
+    EXPECT_EQ(events, (QStringList{"scrolled 0", "update", "changed"}));
+}
+
+TEST(DataSetCursor, MovesEditsAndReturnsToBookmarks) {
+    NumberSequence numbers(20);
+    numbers.Open();
+    numbers.Last();
+    EXPECT_EQ(current(numbers), QStringLiteral("20"));
+    EXPECT_TRUE(numbers.Eof());
+    EXPECT_EQ(numbers.MoveBy(-12), 12);
+    EXPECT_EQ(current(numbers), QStringLiteral("8"));
+    const db::TBookmark bookmark = numbers.GetBookmark();
+    numbers.First();
+    EXPECT_TRUE(numbers.Bof());
+    EXPECT_EQ(numbers.MoveBy(-1), 0);
+    numbers.GotoBookmark(bookmark);
+    EXPECT_EQ(current(numbers), QStringLiteral("8"));
+    numbers.Next();
+    EXPECT_EQ(current(numbers), QStringLiteral("9"));
+    EXPECT_EQ(numbers.RecNo(), 9);
+
+    numbers.Edit();
+    numbers.Fields()[0].SetAsString(QStringLiteral("edited"));
+    numbers.Post();
+    EXPECT_EQ(numbers.texts()[8], QStringLiteral("edited"));
+    numbers.Insert();
+    EXPECT_EQ(numbers.RecNo(), 9) << "an insert stands where it began";
+    numbers.Fields()[0].SetAsString(QStringLiteral("21"));
+    numbers.Post();
+    EXPECT_EQ(current(numbers), QStringLiteral("21"));
+    EXPECT_EQ(numbers.RecNo(), 9) << "this dataset stores an insert where it stands";
+    numbers.Append();
+    EXPECT_EQ(numbers.RecNo(), 22) << "an append stands after the last record";
+    numbers.Cancel();
+    EXPECT_EQ(current(numbers), QStringLiteral("20"));
+}
+
+TEST(DataSetCursor, AStaleBookmarkIsRefusedAndTheCursorStaysOnItsRecord) {
+    NumberSequence numbers(5);
+    numbers.Open();
+    numbers.SetRecNo(3);
+    const db::TBookmark stale = numbers.GetBookmark();
+    numbers.Delete();
+    ASSERT_EQ(current(numbers), QStringLiteral("4"));
+    try {
+        numbers.GotoBookmark(stale);
+        ADD_FAILURE() << "the bookmark's record is gone";
+    } catch (const rtl::DatabaseError& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("Numbers")))
+            << error.message().toStdString();
+    }
+    EXPECT_EQ(current(numbers), QStringLiteral("4"));
+    EXPECT_EQ(numbers.RecNo(), 3);
+    numbers.Next();
+    EXPECT_EQ(current(numbers), QStringLiteral("5")) << "moving goes on from the active record";
+
+    numbers.GotoBookmark({});
+    EXPECT_EQ(current(numbers), QStringLiteral("5")) << "an empty bookmark goes nowhere";
+}
+
 TEST(DataSetCursor, TheCurrentRecordSurvivesInsertsAndAppendsThatEndWithoutPosting) {
     enum class Action { InsertCancel, InsertNext, AppendCancel, DeleteInsert };
-    for (const int start : {0, 4, 8}) {
+    for (const int start : {1, 5, 9}) {
         for (const Action action : {Action::InsertCancel, Action::InsertNext, Action::AppendCancel,
                                     Action::DeleteInsert}) {
-            Shown shown;
-            txt::TTextTable& table = *shown.table;
-            table.First();
-            table.MoveBy(start);
-            QString expected = QStringLiteral("v%1").arg(start);
+            NumberSequence numbers(10);
+            numbers.Open();
+            numbers.MoveBy(start - 1);
+            int expected = start;
             switch (action) {
             case Action::InsertCancel:
-                table.Insert();
-                table.Cancel();
+                numbers.Insert();
+                numbers.Cancel();
                 break;
             case Action::InsertNext:
-                table.Insert();
-                table.Next();
-                expected = QStringLiteral("v%1").arg(start + 1);
+                numbers.Insert();
+                numbers.Next();
+                expected = start + 1;
                 break;
             case Action::AppendCancel:
-                table.Append();
-                table.Cancel();
-                expected = QStringLiteral("v9");
+                numbers.Append();
+                numbers.Cancel();
+                expected = 10;
                 break;
             case Action::DeleteInsert:
-                table.Insert();
-                table.Delete();
+                numbers.Insert();
+                numbers.Delete();
                 break;
             }
-            EXPECT_EQ(current(table), expected)
+            EXPECT_EQ(current(numbers), QString::number(expected))
                 << "from " << start << ", action " << static_cast<int>(action);
-            EXPECT_EQ(table.RecNo(), expected.mid(1).toInt() + 1);
-            EXPECT_EQ(table.RecordCount(), 10);
+            EXPECT_EQ(numbers.RecNo(), expected);
+            EXPECT_EQ(numbers.RecordCount(), 10);
         }
     }
 }
 
-TEST(DataLinks, AreToldRowByRowWhatChanged) {
-    Shown shown;
-    txt::TTextTable& table = *shown.table;
-    QStringList& events = shown.link.events;
-    const auto edit = [&](int recNo, const char* name) {
-        table.SetRecNo(recNo);
-        table.Edit();
-        table.Fields()[0].SetAsString(QString::fromUtf8(name));
-    };
-
-    table.SetRecNo(3);
-    events.clear();
-    table.Insert();
-    table.Fields()[0].SetAsString(QStringLiteral("x"));
-    table.Post();
-    EXPECT_EQ(events, (QStringList{"editing", "inserted 2", "field NAME", "update", "browsing",
-                                   "changed 2 -> 10"}))
-        << "a posted insert goes to the end of storage order";
-
-    events.clear();
-    table.Append();
-    table.Cancel();
-    EXPECT_EQ(events, (QStringList{"editing", "inserted 11", "browsing", "removed 11"}));
-
-    // Ordered by NAME, a post that changes the key moves the row.
-    table.SetIndexFieldNames(QStringLiteral("NAME"));
-    edit(4, "a");
-    events.clear();
-    table.Post();
-    EXPECT_EQ(events, (QStringList{"update", "browsing", "changed 3 -> 0"}));
-    edit(5, "v4");
-    events.clear();
-    table.Cancel();
-    EXPECT_EQ(events, (QStringList{"browsing", "changed 4 -> 4"}));
-
-    events.clear();
-    table.SetRecNo(2);
-    table.Delete();
-    EXPECT_EQ(events, (QStringList{"scrolled 0", "removed 1"}));
-    EXPECT_EQ(table.ActiveRow(), 1);
-
-    // Moving while controls are off is told as a scroll, changing as one change.
-    events.clear();
-    table.DisableControls();
-    table.Last();
-    table.EnableControls();
-    table.DisableControls();
-    edit(1, "z");
-    table.Post();
-    table.EnableControls();
-    EXPECT_EQ(events, (QStringList{"scrolled 0", "update", "changed"}));
+TEST(DataSetForGrids, AppendRecordAppendsAssignsAndPosts) {
+    NumberSequence numbers(1);
+    numbers.Open();
+    const std::vector<QString> values{QStringLiteral("Сир"), QStringLiteral("no such field")};
+    numbers.AppendRecord(values);
+    EXPECT_EQ(numbers.State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(numbers.texts(), (QStringList{"1", "Сир"}));
+    numbers.AppendRecord(std::vector<QString>{QString()});
+    EXPECT_EQ(numbers.texts(), (QStringList{"1", "Сир", ""})) << "an empty value leaves it null";
+    EXPECT_TRUE(numbers.Fields()[0].IsNull());
 }
 
-TEST(DataSetCursor, ReorderingKeepsTheCursorsPositionAndPostsAPendingRecordOnce) {
-    Shown shown;
-    txt::TTextTable& table = *shown.table;
-    table.First();
-    table.MoveBy(2);
-    table.SetIndexFieldNames(QStringLiteral("NAME"));
-    table.SetIndexFieldNames(QString());
-    EXPECT_EQ(current(table), QStringLiteral("v2"));
+TEST(DataSetForViews, ReadsAnyRowWithoutMovingTheCursorAndSeesPendingEdits) {
+    NumberSequence numbers(3);
+    numbers.Open();
+    numbers.SetRecNo(2);
+    numbers.Edit();
+    numbers.Fields()[0].SetAsString(QStringLiteral("pending"));
+    ASSERT_EQ(numbers.ViewRowCount(), 3);
+    EXPECT_EQ(numbers.ActiveRow(), 1);
+    EXPECT_EQ(viewTexts(numbers), (QStringList{"1", "pending", "3"}));
+    EXPECT_EQ(numbers.texts(), (QStringList{"1", "2", "3"})) << "not stored yet";
+    // Reading moved nothing: the edit posts into the record it began on.
+    EXPECT_EQ(numbers.State(), db::TDataSetState::dsEdit);
+    numbers.Post();
+    EXPECT_EQ(numbers.texts(), (QStringList{"1", "pending", "3"}));
+}
 
-    table.Append();
-    table.Fields()[0].SetAsString(QStringLiteral("new"));
-    table.SetIndexValue(table.IndexValue());
-    EXPECT_EQ(table.RecordCount(), 11);
-    EXPECT_EQ(table.State(), db::TDataSetState::dsBrowse);
-    EXPECT_EQ(table.Data().Cols(0).count(QStringLiteral("new")), 1);
+TEST(DataSetForViews, ShowTheRecordBeingInsertedAtItsRowAndTheOthersAroundIt) {
+    struct Case {
+        const char* what;
+        bool append;
+        int pendingRow;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {"an insert stands before the record it began on", false, 1, {"1", "new", "2", "3"}},
+        {"an append stands after the last", true, 3, {"1", "2", "3", "new"}},
+    };
+    for (const Case& c : cases) {
+        NumberSequence numbers(3);
+        numbers.Open();
+        numbers.SetRecNo(2);
+        const db::TRecordId idOf1 = numbers.ViewRecordId(0);
+        const db::TRecordId idOf3 = numbers.ViewRecordId(2);
+        if (c.append)
+            numbers.Append();
+        else
+            numbers.Insert();
+        numbers.Fields()[0].SetAsString(QStringLiteral("new"));
+        EXPECT_EQ(numbers.PendingInsertRow(), c.pendingRow) << c.what;
+        EXPECT_EQ(numbers.ActiveRow(), c.pendingRow) << c.what;
+        EXPECT_EQ(numbers.ViewRowCount(), 4) << c.what;
+        EXPECT_EQ(viewTexts(numbers), c.texts) << c.what;
+        EXPECT_EQ(numbers.ViewRecordId(c.pendingRow), 0) << c.what << ": no id before posting";
+        EXPECT_EQ(numbers.ViewRowOfRecordId(idOf1), 0) << c.what;
+        EXPECT_EQ(numbers.ViewRowOfRecordId(idOf3), 3 - (c.append ? 1 : 0)) << c.what;
+        EXPECT_EQ(numbers.ViewRecordId(numbers.ViewRowOfRecordId(idOf3)), idOf3) << c.what;
+        EXPECT_EQ(numbers.ViewText(4, numbers.Fields()[0]), QString()) << c.what;
+        EXPECT_EQ(numbers.ViewRecordId(4), 0) << c.what;
+        numbers.Cancel();
+        EXPECT_EQ(numbers.ViewRowCount(), 3) << c.what;
+        EXPECT_EQ(numbers.ViewRowOfRecordId(idOf3), 2) << c.what;
+    }
+}
+
+TEST(DataSetForViews, ARowThatIsGoneReadsAsNoRow) {
+    NumberSequence numbers(3);
+    numbers.Open();
+    const db::TField& field = numbers.Fields()[0];
+    const db::TRecordId idOf3 = numbers.ViewRecordId(2);
+    numbers.Last();
+    numbers.Delete();
+    ASSERT_EQ(numbers.ViewRowCount(), 2);
+    EXPECT_EQ(numbers.ViewText(2, field), QString());
+    EXPECT_EQ(numbers.ViewRecordId(2), 0);
+    EXPECT_EQ(numbers.ViewRowOfRecordId(idOf3), -1);
+    EXPECT_EQ(numbers.ViewText(-1, field), QString());
+    EXPECT_EQ(numbers.ViewRecordId(-1), 0);
+    EXPECT_EQ(numbers.ViewRowOfRecordId(0), -1);
 }
 
 } // namespace
