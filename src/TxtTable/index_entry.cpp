@@ -6,7 +6,7 @@
 namespace txt {
 
 void TShortString::assign(std::string_view text) {
-    const std::size_t length = std::min<std::size_t>(text.size(), 255);
+    const std::size_t length = std::min(text.size(), kMaxLength);
     FBytes[0] = static_cast<unsigned char>(length);
     std::memcpy(FBytes.data() + 1, text.data(), length);
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -16,10 +17,12 @@ enum class TVarType : std::uint8_t { tNothing, tINTEGER, tDOUBLE, tBOOLEAN, tDAT
 // A length byte and up to 255 bytes of code page 1251 text.
 class TShortString {
 public:
+    static constexpr std::size_t kMaxLength = 255;
+
     std::string_view view() const {
         return {reinterpret_cast<const char*>(FBytes.data()) + 1, FBytes[0]};
     }
-    // Longer text is cut to 255 bytes.
+    // Longer text is cut to kMaxLength bytes.
     void assign(std::string_view text);
 
 private:

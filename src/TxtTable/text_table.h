@@ -6,6 +6,7 @@
 // FieldSizes, or from another dataset (Table).
 
 #include "TxtTable/index_entry.h"
+#include "TxtTable/key_kind.h"
 #include "TxtTable/key_values.h"
 #include "TxtTable/str_grid.h"
 #include "db/dataset.h"
@@ -139,8 +140,6 @@ protected:
     virtual bool RecordAccepted() { return true; }
 
 private:
-    enum class KeyKind { Integer, Float, Date, Text };
-
     // What a record buffer holds after the field texts: the row id (the bookmark) at byte 0, a
     // reserved byte, the bookmark flag at byte 5.
     struct RecordInfo {
@@ -174,10 +173,27 @@ private:
     std::string_view BufferText(db::TRecordBuffer buffer, int field) const;
     int FieldIndexOf(const db::TField& field) const;
     std::string_view CellAt(int field, int position) const;
+    [[noreturn]] void NoCurrentRecord() const;
+
+    // Posting: the cells a post stores (whole texts of cells longer than their field that were
+    // not changed are copied to keptTexts, which must outlive the result), the key it stores
+    // for the index field (refusing the post when the text does not convert), and the record's
+    // place in the order.
+    std::vector<std::string_view> TextsToStore(bool inserting,
+                                               std::vector<std::string>& keptTexts) const;
+    TVar KeyToPost(std::string_view text) const;
+    void KeepOrder(TVar&& newKey, bool othersSorted, bool inserting);
 
     // Sort keys.
-    KeyKind KeyKindOf(int field) const;
+    KeyKind KeyKindOf(int field) const {
+        return keyKindOf(FFILDS.at(static_cast<std::size_t>(field))->DataType());
+    }
     bool HasKey(const TVar& entry, int field) const;
+    // How an empty cell of a number field converts: as 0 (the keys sorting and posting cache)
+    // or as any other text (the key of a table's lone row, which then does not convert).
+    enum class EmptyNumber { Zero, Convert };
+    void ConvertKey(TVariant& value, KeyKind kind, std::string_view text, EmptyNumber empty) const;
+    // Converts and caches a cell's key for the field.
     void CacheKey(TVar& entry, int field, std::string_view text) const;
     int CompareKeys(const TVar& a, const TVar& b, KeyKind kind) const;
     void InvalidateOrder();
@@ -198,9 +214,9 @@ private:
     // The order changed under the cursor: the buffers are refetched so that they show (and an
     // edit posts into) the record now at the cursor's position.
     void ShowReorderedRecords();
-    void IntegerSort(int field);
-    void FloatSort(int field);
-    void DateSort(int field);
+    // Sorts the positions in use by a number read from each one's cached key for the field.
+    template <class KeyOf>
+    void NumberSort(int field, KeyOf keyOf);
     void CompositeSort();
     std::string CompositeKey(int position, std::span<const int> fields);
     void ApplyPermutation(const std::vector<int>& permutation);

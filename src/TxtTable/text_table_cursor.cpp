@@ -1,5 +1,6 @@
 // The text table as a dataset: fetching records into the framework's buffers, field values,
-// bookmarks, record numbers, posting and deleting.
+// bookmarks, record numbers and what views read. Posting and deleting are in
+// text_table_posting.cpp.
 
 #include "TxtTable/cell_bytes.h"
 #include "TxtTable/text_table.h"
@@ -10,8 +11,6 @@
 #include <limits>
 
 namespace txt {
-
-namespace {} // namespace
 
 std::unique_ptr<char[]> TTextTable::AllocRecordBuffer() {
     return std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(FRecBufSize));
@@ -61,8 +60,7 @@ db::TGetResult TTextTable::GetRecord(db::TRecordBuffer Buffer, db::TGetMode GetM
         }
         if (result != db::TGetResult::grOK) {
             if (result == db::TGetResult::grError && DoCheck)
-                DatabaseError(
-                    QStringLiteral("No Records: у таблиці %1 немає поточного запису").arg(Name()));
+                NoCurrentRecord();
             return result;
         }
         if (RecordAccepted() && InRange(FCurRec))
@@ -81,8 +79,17 @@ db::TGetResult TTextTable::GetRecord(db::TRecordBuffer Buffer, db::TGetMode GetM
         std::memcpy(slot, text.data(), length);
         slot[length] = '\0';
     }
+    // The cells are those of the record at position FCurRec, but the bookmark is the object of
+    // grid row FCurRec, which is not that record's row once the order differs from storage
+    // order: this is right. The register program's bookmarks name positions, and
+    // InternalGotoBookmark turns the object back into the same position; a record's own stable
+    // id is VisibleRecordId.
     WriteRecordInfo(Buffer, {FData.RowObjects(FCurRec), db::TBookmarkFlag::bfCurrent});
     return db::TGetResult::grOK;
+}
+
+void TTextTable::NoCurrentRecord() const {
+    DatabaseError(QStringLiteral("No Records: у таблиці %1 немає поточного запису").arg(Name()));
 }
 
 bool TTextTable::GetFieldData(db::TField& Field, db::TValueBuffer& Buffer) {
@@ -251,130 +258,6 @@ int TTextTable::VisibleRowOfBuffer(db::TConstRecordBuffer buffer) const {
 
 int TTextTable::VisibleRowAtCursor() const {
     return FCurRec >= 0 && FCurRec < FData.RowCount() ? VisibleRowOfPosition(FCurRec) : -1;
-}
-
-void TTextTable::RefusePost(const QString& problem) const {
-    throw rtl::DatabaseError(
-        QStringLiteral("Запис таблиці %1 не збережено: %2").arg(Name(), problem));
-}
-
-void TTextTable::InternalPost() {
-    if (AutoCalcFields() && OnCalcFields)
-        OnCalcFields(*this);
-    const db::TRecordBuffer active = ActiveBuffer();
-    const bool inserting = State() == db::TDataSetState::dsInsert;
-    const int columns = static_cast<int>(FFldOffs.size());
-    const int rowCount = FData.RowCount();
-    if (inserting && rowCount >= kMaxTableRecords)
-        RefusePost(QStringLiteral("таблиця вміщує щонайбільше %1 записів").arg(kMaxTableRecords));
-    if (!inserting && (FCurRec < 0 || FCurRec >= rowCount))
-        DatabaseError(
-            QStringLiteral("No Records: у таблиці %1 немає поточного запису").arg(Name()));
-
-    // The cells as they will be stored: empty ones take their type's default. A cell longer than
-    // its field (put there by other means than posting) reached the buffer cut; unless the field
-    // was changed it keeps its whole text.
-    std::vector<std::string_view> texts(static_cast<std::size_t>(columns));
-    // Kept texts are copied: storing the cells may move the grid's text.
-    std::vector<std::string> keptTexts(static_cast<std::size_t>(columns));
-    const int editedRow = inserting ? -1 : farr[static_cast<std::size_t>(FCurRec)].Indx;
-    for (int col = 0; col < columns; ++col) {
-        std::string_view text = BufferText(active, col);
-        if (editedRow >= 0) {
-            const std::string_view stored = FData.CellBytes(col, editedRow);
-            if (stored.size() > text.size() && stored.substr(0, text.size()) == text &&
-                text.size() ==
-                    static_cast<std::size_t>(FFldWidths[static_cast<std::size_t>(col)] - 1))
-                text = keptTexts[static_cast<std::size_t>(col)] = std::string(stored);
-        }
-        if (text.empty() && !FFilIfEmpty) {
-            switch (FFILDS.at(static_cast<std::size_t>(col))->DataType()) {
-            case db::TFieldType::ftDateTime:
-                text = "1";
-                break;
-            case db::TFieldType::ftInteger:
-            case db::TFieldType::ftFloat:
-            case db::TFieldType::ftBoolean:
-                text = "0";
-                break;
-            default:
-                break;
-            }
-        }
-        texts[static_cast<std::size_t>(col)] = text;
-    }
-
-    // Everything that can refuse the post happens before anything changes.
-    const bool keyed = FSortIndx >= 0 && FSortIndx < columns;
-    TVar newKey;
-    bool othersSorted = false;
-    if (keyed) {
-        try {
-            CacheKey(newKey, FSortIndx, texts[static_cast<std::size_t>(FSortIndx)]);
-        } catch (const rtl::ConversionError& error) {
-            RefusePost(QStringLiteral("поле %1: %2").arg(FFldNames[FSortIndx], error.message()));
-        }
-        othersSorted = PrepareKeys(FSortIndx, inserting ? -1 : FCurRec);
-    }
-
-    if (inserting) {
-        ++FLastBookmark;
-        if (FFiltered || ranges)
-            ++fReccount;
-        FCurRec = rowCount;
-        TVar& entry = farr[static_cast<std::size_t>(FCurRec)];
-        entry.Indx = FCurRec;
-        entry.Col = FSortIndx;
-        FData.InsertRow(rowCount, QString(), FLastBookmark);
-    }
-    const int row = farr[static_cast<std::size_t>(FCurRec)].Indx;
-    for (int col = 0; col < columns; ++col)
-        FData.SetCellBytes(col, row, texts[static_cast<std::size_t>(col)]);
-
-    if (!keyed) {
-        InvalidateOrder();
-        return;
-    }
-    TVar& entry = farr[static_cast<std::size_t>(FCurRec)];
-    const KeyKind kind = KeyKindOf(FSortIndx);
-    const bool unchanged =
-        !inserting && HasKey(entry, FSortIndx) && CompareKeys(entry, newKey, kind) == 0;
-    if (unchanged) {
-        const bool fitsBefore =
-            FCurRec == 0 ||
-            CompareKeys(farr[static_cast<std::size_t>(FCurRec - 1)], entry, kind) <= 0;
-        const bool fitsAfter =
-            FCurRec == rowCount - 1 ||
-            CompareKeys(entry, farr[static_cast<std::size_t>(FCurRec + 1)], kind) <= 0;
-        othersSorted = othersSorted && fitsBefore && fitsAfter;
-    } else {
-        entry.Col = FSortIndx;
-        entry.Value = std::move(newKey.Value);
-        const int target = PlacementPosition(FCurRec, othersSorted);
-        MoveEntry(FCurRec, target);
-        FCurRec = target;
-    }
-    FKeysField = FSortIndx;
-    FKeysSorted = othersSorted;
-}
-
-void TTextTable::InternalDelete() {
-    const int rowCount = FData.RowCount();
-    if (FCurRec < 0 || FCurRec >= rowCount)
-        DatabaseError(
-            QStringLiteral("No Records: у таблиці %1 немає поточного запису").arg(Name()));
-    const int row = farr[static_cast<std::size_t>(FCurRec)].Indx;
-    FData.DeleteRow(row);
-    for (int position = 0; position < rowCount; ++position)
-        if (farr[static_cast<std::size_t>(position)].Indx >= row)
-            --farr[static_cast<std::size_t>(position)].Indx;
-    MoveEntry(FCurRec, rowCount - 1);
-    if (FCurRec >= FData.RowCount())
-        --FCurRec;
-    if (FFiltered || ranges)
-        --fReccount;
-    // The framework's resynchronisation that follows shows the record after the deleted one
-    // (the one before when the last was deleted).
 }
 
 } // namespace txt

@@ -91,28 +91,20 @@ bool TTextTable::BuildFieldsFromTable() {
         if (FFILDCOUNT == kMaxFields)
             return false;
         QChar letter = u'S';
-        switch (source->DataType()) {
-        case db::TFieldType::ftSmallint:
-        case db::TFieldType::ftInteger:
-        case db::TFieldType::ftWord:
-        case db::TFieldType::ftAutoInc:
-        case db::TFieldType::ftLargeint:
+        switch (db::valueKindOf(source->DataType())) {
+        case db::ValueKind::Integer:
             letter = u'I';
             break;
-        case db::TFieldType::ftBoolean:
-            letter = u'B';
-            break;
-        case db::TFieldType::ftFloat:
-        case db::TFieldType::ftCurrency:
+        case db::ValueKind::Float:
             letter = u'F';
             break;
-        case db::TFieldType::ftDate:
-        case db::TFieldType::ftTime:
-        case db::TFieldType::ftDateTime:
+        case db::ValueKind::Date:
             letter = u'D';
             break;
-        default:
-            // Fixed-length strings, and every other kind as text.
+        case db::ValueKind::Boolean:
+            letter = u'B';
+            break;
+        case db::ValueKind::Text:
             break;
         }
         CreateDescriptor(name, letter);
