@@ -134,6 +134,31 @@ TEST(IndexOrder, AnUnconvertibleCellStopsANumericSort) {
     EXPECT_THROW(dates->SetIndexFieldNames(QStringLiteral("D")), rtl::ConversionError);
 }
 
+TEST(IndexOrder, ALoneRowsEmptyNumberDoesNotConvert) {
+    // Among other rows an empty number sorts as 0 (see SortsEachKindOfField); a lone row's key is
+    // converted as its text is.
+    struct Case {
+        const char* types;
+        const char* cell;
+        bool converts;
+    };
+    const Case cases[] = {
+        {"I", "", false}, {"F", "", false}, {"I", "7", true}, {"F", "2,5", true}, {"S", "", true},
+    };
+    for (const Case& c : cases) {
+        auto table = tableOf(QStringLiteral("V;"), QString::fromLatin1(c.types),
+                             {{QString::fromLatin1(c.cell)}});
+        const QString what = QStringLiteral("%1 «%2»").arg(c.types, c.cell);
+        if (c.converts) {
+            table->SetIndexFieldNames(QStringLiteral("V"));
+            EXPECT_EQ(column(*table, 0), QStringList{c.cell}) << what.toStdString();
+        } else {
+            EXPECT_THROW(table->SetIndexFieldNames(QStringLiteral("V")), rtl::ConversionError)
+                << what.toStdString();
+        }
+    }
+}
+
 TEST(FindKey, FindsTheFirstEqualKeyInTheOrder) {
     auto table = tableOf(QStringLiteral("NAME;N;"), QStringLiteral("SS"),
                          {{"b", "1"}, {"a", "2"}, {"b", "3"}, {"d", "4"}, {"b", "5"}});
@@ -193,6 +218,26 @@ TEST(IndexValue, SavesAndRestoresAnOrder) {
     EXPECT_THROW(table->SetIndexValue(QStringLiteral("N\r\n0\r\n9\r\n1")), rtl::DatabaseError);
     EXPECT_THROW(table->SetIndexValue(QStringLiteral("N\r\nx")), rtl::ConversionError);
     EXPECT_EQ(column(*table, 0), (QStringList{"1", "2", "3"}));
+}
+
+TEST(IndexValue, RestoresAFloatOrderWithItsKeys) {
+    auto table = tableOf(QStringLiteral("PRICE;ROW;"), QStringLiteral("FS"),
+                         {{"2,5", "0"}, {"-1", "1"}, {"10", "2"}, {"0,25", "3"}, {"1,1", "4"}});
+    table->SetIndexFieldNames(QStringLiteral("PRICE"));
+    const QString saved = table->IndexValue();
+    // Keys are single-precision: 1,1 is saved as the float it became.
+    EXPECT_EQ(saved, QStringLiteral("PRICE\r\n0\r\n1\r\n-1\r\n3\r\n0,25\r\n4\r\n1,10000002384186"
+                                    "\r\n0\r\n2,5\r\n2\r\n10"));
+    table->SetIndexFieldNames(QString());
+    table->SetIndexValue(saved);
+    EXPECT_EQ(table->IndexFieldNames(), QStringLiteral("PRICE"));
+    EXPECT_EQ(table->SortIndex(), 0);
+    EXPECT_EQ(column(*table, 1), (QStringList{"1", "3", "4", "0", "2"}));
+    EXPECT_EQ(table->IndexValue(), saved) << "the keys came back as they were";
+    EXPECT_TRUE(findKey(*table, 2.5L));
+    EXPECT_EQ(current(*table, 1), QStringLiteral("0"));
+    EXPECT_TRUE(findKey(*table, -1.0L));
+    EXPECT_EQ(current(*table, 1), QStringLiteral("1"));
 }
 
 } // namespace

@@ -187,37 +187,115 @@ TEST(TextTableEditing, The75001stRecordIsRefused) {
     EXPECT_EQ(table->RecordCount(), txt::kMaxTableRecords);
 }
 
-TEST(TextTableKeepSorted, PostingKeepsTheSortField) {
+// N = 5, 1, 3, 9 (names n5, n1, ...) ordered by N.
+std::unique_ptr<txt::TTextTable> sortedByN() {
     auto table = openTable(QStringLiteral("N;NAME;"), QStringLiteral("IS"));
     for (const char* n : {"5", "1", "3", "9"})
         appendRow(*table, {n, QStringLiteral("n%1").arg(n)});
     table->SetIndexFieldNames(QStringLiteral("N"));
-    EXPECT_EQ(column(*table, 0), (QStringList{"1", "3", "5", "9"}));
+    return table;
+}
 
-    struct Case {
-        const char* edited; // N of the record edited
-        const char* newValue;
-        QStringList order;
-        int recNo; // where the edited record is current afterwards
-    };
-    const Case cases[] = {
+struct PostCase {
+    const char* edited; // N of the record edited; null appends a record
+    const char* newValue;
+    QStringList order;
+    int recNo; // where the posted record is current afterwards
+};
+
+void postAndCheck(txt::TTextTable& table, const PostCase& c) {
+    if (c.edited == nullptr) {
+        appendRow(table, {c.newValue, "new"});
+    } else {
+        ASSERT_TRUE(table.Locate(u"N", QString::fromLatin1(c.edited), 0)) << c.edited;
+        table.Edit();
+        table.Fields()[0].SetAsString(QString::fromLatin1(c.newValue));
+        table.Post();
+    }
+    EXPECT_EQ(current(table), QString::fromLatin1(c.newValue));
+    EXPECT_EQ(table.RecNo(), c.recNo) << c.newValue;
+    EXPECT_EQ(column(table, 0), c.order) << c.newValue;
+}
+
+TEST(TextTableKeepSorted, PostingKeepsTheSortField) {
+    auto table = sortedByN();
+    EXPECT_EQ(column(*table, 0), (QStringList{"1", "3", "5", "9"}));
+    // One after another, on the same table.
+    const PostCase cases[] = {
         {"5", "0", {"0", "1", "3", "9"}, 1},
         {"0", "10", {"1", "3", "9", "10"}, 4},
         {"3", "3", {"1", "3", "9", "10"}, 2},
         {"9", "2", {"1", "2", "3", "10"}, 2},
     };
-    for (const Case& c : cases) {
-        ASSERT_TRUE(table->Locate(u"N", QString::fromLatin1(c.edited), 0)) << c.edited;
-        table->Edit();
-        table->Fields()[0].SetAsString(QString::fromLatin1(c.newValue));
-        table->Post();
-        EXPECT_EQ(current(*table), QString::fromLatin1(c.newValue));
-        EXPECT_EQ(table->RecNo(), c.recNo) << c.newValue;
-        EXPECT_EQ(column(*table, 0), c.order) << c.newValue;
-    }
+    for (const PostCase& c : cases)
+        postAndCheck(*table, c);
     appendRow(*table, {"4", "new"});
     EXPECT_EQ(current(*table, 1), QStringLiteral("new"));
     EXPECT_EQ(table->RecNo(), 4);
+}
+
+TEST(TextTableKeepSorted, PostingIntoAReversedOrderPlacesBeforeTheFirstGreaterKey) {
+    // A reversed order is not ascending, so a posted record goes before the first record whose
+    // key is greater, counted from the top.
+    const PostCase cases[] = {
+        {nullptr, "4", {"4", "9", "5", "3", "1"}, 1},
+        {nullptr, "10", {"9", "5", "3", "1", "10"}, 5},
+        {nullptr, "0", {"0", "9", "5", "3", "1"}, 1},
+        {"3", "2", {"2", "9", "5", "1"}, 1},
+        {"9", "6", {"5", "3", "1", "6"}, 4},
+        {"3", "3", {"9", "5", "3", "1"}, 3},
+    };
+    for (const PostCase& c : cases) {
+        auto table = sortedByN();
+        table->revers();
+        ASSERT_EQ(column(*table, 0), (QStringList{"9", "5", "3", "1"}));
+        postAndCheck(*table, c);
+    }
+}
+
+TEST(TextTableKeepSorted, APostIsRefusedWhenAnotherRecordsKeyDoesNotConvert) {
+    // Sorted by the integer field N, a cell of another record holds "x", put there behind the
+    // table's back: posting needs that record's key and refuses.
+    enum class Source { SetData, SetCells };
+    for (const Source source : {Source::SetData, Source::SetCells}) {
+        const char* what = source == Source::SetData ? "SetData" : "SetCells";
+        auto table = openTable(QStringLiteral("N;NAME;"), QStringLiteral("IS"));
+        table->SetIndexFieldNames(QStringLiteral("N"));
+        txt::TStrGrid grid = table->Data();
+        for (const char* n : {"1", "2", "3"})
+            grid.InsertRow(grid.RowCount(), QString::fromLatin1(n), 0);
+        if (source == Source::SetData)
+            grid.SetCells(0, 1, QStringLiteral("x"));
+        table->SetData(grid);
+        if (source == Source::SetCells)
+            table->Data().SetCells(0, 1, QStringLiteral("x"));
+        const QStringList cellsBefore = table->Data().Cols(0);
+        std::vector<int> orderBefore;
+        for (int position = 0; position < 3; ++position)
+            orderBefore.push_back(table->DataIndex(position).Indx);
+
+        table->SetRecNo(3);
+        table->Edit();
+        table->Fields()[1].SetAsString(QStringLiteral("edited"));
+        try {
+            table->Post();
+            ADD_FAILURE() << what << ": posted";
+        } catch (const rtl::DatabaseError& error) {
+            EXPECT_EQ(error.message(),
+                      QStringLiteral("Запис таблиці T не збережено: поле N запису 2: \"x\" не є "
+                                     "правильним цілим числом"))
+                << what << ": " << error.message().toStdString();
+        }
+        EXPECT_EQ(table->State(), db::TDataSetState::dsEdit) << what;
+        EXPECT_EQ(table->Data().Cols(0), cellsBefore) << what;
+        EXPECT_EQ(table->Data().Cols(1), (QStringList{"", "", ""})) << what << ": nothing stored";
+        for (int position = 0; position < 3; ++position)
+            EXPECT_EQ(table->DataIndex(position).Indx,
+                      orderBefore[static_cast<std::size_t>(position)])
+                << what;
+        table->Cancel();
+        EXPECT_EQ(current(*table, 1), QString()) << what;
+    }
 }
 
 TEST(TextTableKeepSorted, ATableNeverIndexedKeepsFieldZeroInOrder) {
