@@ -1,7 +1,7 @@
 #include "goods_data.h"
 
+#include "goods_database/workbook_template.h"
 #include "seeded_random.h"
-#include "spreadsheet/workbook_template.h"
 
 #include <array>
 #include <cstdio>
@@ -261,7 +261,7 @@ GoodsWorkbookTexts makeGoodsWorkbookTexts(int goodsRows, int groupRows, int disc
 
 void loadTemplate(spreadsheet::Workbook& workbook) {
     workbook.ClearAll();
-    workbook.LoadFromStream(spreadsheet::TemplateStream());
+    workbook.LoadFromStream(goods::TemplateStream());
 }
 
 void fillWorkbook(spreadsheet::Workbook& workbook, const GoodsWorkbookTexts& texts) {

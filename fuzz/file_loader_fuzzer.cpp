@@ -3,9 +3,9 @@
 // database also fills the template workbook. Refusals are errors of the run time.
 
 #include "goods_database/goods_loader.h"
+#include "goods_database/workbook_template.h"
 #include "rtl/errors.h"
 #include "sales_reports/report_loader.h"
-#include "spreadsheet/workbook_template.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (choice == 0 || choice == 3) {
             goods::GoodsTables tables(settings);
             spreadsheet::Workbook workbook(settings);
-            workbook.LoadFromStream(spreadsheet::TemplateStream());
+            workbook.LoadFromStream(goods::TemplateStream());
             goods::LoadBin(path, tables, user, {}, &workbook);
         } else {
             reports::ReportTables tables(settings);

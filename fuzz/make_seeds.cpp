@@ -5,10 +5,10 @@
 //
 //   rx90_fuzz_seeds XLS_CORPUS_DIR BIFF_CORPUS_DIR [FILE.xls ...]
 
+#include "goods_database/workbook_template.h"
 #include "rtl/errors.h"
 #include "spreadsheet/compound_file.h"
 #include "spreadsheet/workbook_data.h"
-#include "spreadsheet/workbook_template.h"
 #include "spreadsheet/xls_file.h"
 
 #include <QString>
@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
             const fs::path file = argv[i];
             addSeed(xlsDir, biffDir, file.stem().string(), readFile(file));
         }
-        addSeed(xlsDir, biffDir, "template", spreadsheet::TemplateStream());
+        addSeed(xlsDir, biffDir, "template", goods::TemplateStream());
         addSeed(xlsDir, biffDir, "writer-every-kind", spreadsheet::writeXlsFile(everyKind()));
         addSeed(xlsDir, biffDir, "writer-long-strings", spreadsheet::writeXlsFile(longStrings()));
         addSeed(xlsDir, biffDir, "writer-1904", spreadsheet::writeXlsFile(dates1904()));

@@ -2,9 +2,9 @@
 #include "cli/commands.h"
 #include "goods_database/goods_loader.h"
 #include "goods_database/tables_to_workbook.h"
+#include "goods_database/workbook_template.h"
 #include "rtl/file_io.h"
 #include "spreadsheet/workbook.h"
-#include "spreadsheet/workbook_template.h"
 
 namespace cli {
 
@@ -12,7 +12,7 @@ namespace {
 
 void loadTemplate(spreadsheet::Workbook& workbook) {
     workbook.ClearAll();
-    workbook.LoadFromStream(spreadsheet::TemplateStream(), QStringLiteral("шаблон"));
+    workbook.LoadFromStream(goods::TemplateStream(), QStringLiteral("шаблон"));
 }
 
 } // namespace

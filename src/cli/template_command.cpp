@@ -1,6 +1,6 @@
 #include "cli/commands.h"
+#include "goods_database/workbook_template.h"
 #include "spreadsheet/workbook.h"
-#include "spreadsheet/workbook_template.h"
 
 namespace cli {
 
@@ -8,7 +8,7 @@ int runTemplate(const Context& context, const QStringList& arguments) {
     // What "Новий XLS" followed by a save gives: the template loaded, then written out.
     spreadsheet::Workbook workbook(context.settings);
     workbook.ClearAll();
-    workbook.LoadFromStream(spreadsheet::TemplateStream());
+    workbook.LoadFromStream(goods::TemplateStream());
     workbook.SaveToFile(arguments.at(0));
     return 0;
 }

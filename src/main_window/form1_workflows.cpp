@@ -4,12 +4,12 @@
 #include "goods_database/goods_loader.h"
 #include "goods_database/tables_to_workbook.h"
 #include "goods_database/workbook_conversion.h"
+#include "goods_database/workbook_template.h"
 #include "goods_database/xls_to_bin.h"
 #include "main_window/form1.h"
 #include "main_window/spreadsheet_view.h"
 #include "rtl/file_io.h"
 #include "sales_reports/report_loader.h"
-#include "spreadsheet/workbook_template.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -26,7 +26,7 @@ const QString kExportedTo = QStringLiteral("Таблиці експортова�
 
 void TForm1::LoadTemplate() {
     workbook_.ClearAll();
-    workbook_.LoadFromStream(spreadsheet::TemplateStream(), QStringLiteral("шаблон книги"));
+    workbook_.LoadFromStream(goods::TemplateStream(), QStringLiteral("шаблон книги"));
 }
 
 void TForm1::SetCurrentWorkbookName(const QString& name) {

@@ -1,9 +1,9 @@
 // Goods workbooks written by LibreOffice and gnumeric (tests/fixtures/goods, FIXTURES.md):
 // numbers typed as numbers and as text, dates as date cells and as text, a formula price.
 
-#include "support/scripted_user.h"
 #include "goods_database/xls_to_bin.h"
 #include "support/fixture_path.h"
+#include "support/scripted_user.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -3,10 +3,10 @@
 #include "goods_database/goods_loader.h"
 #include "goods_database/sample_records.h"
 #include "goods_database/tables_to_workbook.h"
+#include "goods_database/workbook_template.h"
 #include "goods_database/xls_to_bin.h"
 #include "rtl/errors.h"
 #include "rtl/file_io.h"
-#include "spreadsheet/workbook_template.h"
 #include "support/fixture_path.h"
 #include "support/register_files.h"
 #include "support/scripted_user.h"
@@ -35,7 +35,7 @@ protected:
     QString write(const Bytes& bytes) { return writeNumberedFile(folder, bytes); }
     static void loadTemplate(spreadsheet::Workbook& workbook) {
         workbook.ClearAll();
-        workbook.LoadFromStream(spreadsheet::TemplateStream());
+        workbook.LoadFromStream(goods::TemplateStream());
     }
 
     QTemporaryDir folder;

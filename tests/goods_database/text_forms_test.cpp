@@ -1,12 +1,7 @@
-// Values of the goods database file as the tables and workbooks show them, and the tables'
-// field lists and titles.
+// Values of the goods database file as the tables and workbooks show them.
 
-#include "goods_database/goods_records.h"
 #include "goods_database/text_forms.h"
-#include "spreadsheet/workbook.h"
-#include "spreadsheet/workbook_template.h"
 
-#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,24 +27,6 @@ TEST(TextForms, NumbersDatesAndTimes) {
     EXPECT_EQ(goods::MinutesToTimeText(510), u"08:30:00");
     EXPECT_EQ(goods::MinutesToTimeText(1439), u"23:59:00");
     EXPECT_EQ(goods::MinutesToTimeText(0), u"00:00:00");
-}
-
-TEST(TableDefinitions, TheTemplateTitleRowsAreTheColumnTitles) {
-    spreadsheet::Workbook workbook(comma);
-    workbook.LoadFromStream(spreadsheet::TemplateStream());
-    const goods::TableDefinition* tables[] = {&goods::goodsTable(), &goods::groupsTable(),
-                                              &goods::discountsTable()};
-    for (int sheet = 0; sheet < 3; ++sheet) {
-        workbook.SetActiveSheetIndex(sheet);
-        auto table = workbook.ActiveSheetAsTable();
-        const goods::TableDefinition& definition = *tables[sheet];
-        QStringList titles;
-        for (int column = 0; column < table.Columns(); ++column)
-            titles << table.CreateCell(0, column).AsString();
-        EXPECT_EQ(titles, definition.titles) << sheet;
-        EXPECT_EQ(QString::fromLatin1(definition.fieldList).count(u';'), titles.size());
-        EXPECT_EQ(static_cast<qsizetype>(std::strlen(definition.fieldTypes)), titles.size());
-    }
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 #include "goods_database/data_row.h"
 #include "goods_database/sample_records.h"
 #include "goods_database/workbook_conversion.h"
+#include "goods_database/workbook_template.h"
 #include "goods_database/xls_to_bin.h"
-#include "spreadsheet/workbook_template.h"
 #include "support/scripted_user.h"
 
 #include <QFile>
@@ -39,7 +39,7 @@ void writeRow(spreadsheet::Workbook& workbook, int sheet, int row, const QString
 // The template with one row on each sheet.
 spreadsheet::Workbook goodsWorkbook(const rtl::FormatSettings& settings = comma) {
     spreadsheet::Workbook workbook(settings);
-    workbook.LoadFromStream(spreadsheet::TemplateStream());
+    workbook.LoadFromStream(goods::TemplateStream());
     writeRow(workbook, 0, 1, kGoodsRow);
     writeRow(workbook, 1, 1, kGroupRow);
     writeRow(workbook, 2, 1, kDiscountRow);
@@ -253,7 +253,7 @@ TEST(WorkbookConversion, RejectionLeavesAnExistingFileAndFindsTheSixthRow) {
 
 TEST(WorkbookConversion, EmptySheetsShortGroupsAndSheetCounts) {
     spreadsheet::Workbook empty(comma);
-    empty.LoadFromStream(spreadsheet::TemplateStream());
+    empty.LoadFromStream(goods::TemplateStream());
     EXPECT_EQ(convert(empty).file, magic());
 
     // Groups with number and name only: both print flags 0, the name from column B.

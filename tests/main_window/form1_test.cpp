@@ -3,11 +3,11 @@
 // report page, and the question before closing with unsaved tables.
 
 #include "goods_database/sample_records.h"
+#include "goods_database/workbook_template.h"
 #include "main_window/db_grid.h"
 #include "main_window/form1.h"
 #include "main_window/spreadsheet_view.h"
 #include "spreadsheet/workbook.h"
-#include "spreadsheet/workbook_template.h"
 #include "support/fixture_path.h"
 #include "support/register_files.h"
 #include "support/scripted_user.h"
@@ -158,7 +158,7 @@ TEST_F(Form, ButtonStatesFollowEveryWorkflow) {
         {"XLS -> BIN, cancelled", [](Window& t) { t.form.Button1Click(); }, "00000"},
         {"goods database loaded",
          [&](Window& t) {
-             t.form.Workbook().LoadFromStream(spreadsheet::TemplateStream());
+             t.form.Workbook().LoadFromStream(goods::TemplateStream());
              t.form.LoadBin(database);
          },
          "00001"},

@@ -1,9 +1,9 @@
 // The spreadsheet page: sheets, tabs and the focused cell.
 
+#include "goods_database/workbook_template.h"
 #include "main_window/spreadsheet_view.h"
 #include "rtl/format_settings.h"
 #include "spreadsheet/workbook.h"
-#include "spreadsheet/workbook_template.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -26,7 +26,7 @@ using main_window::SpreadsheetView;
 
 class SpreadsheetViewTest : public ::testing::Test {
 protected:
-    SpreadsheetViewTest() { workbook.LoadFromStream(spreadsheet::TemplateStream()); }
+    SpreadsheetViewTest() { workbook.LoadFromStream(goods::TemplateStream()); }
 
     QAbstractItemModel& model() { return *view.sheetTable()->model(); }
     QString shown(int row, int column) {
@@ -221,7 +221,7 @@ TEST_F(SpreadsheetViewTest, AWorkbookWithoutSheetsShowsAnEmptyView) {
 
     // The tabs coming back must not move the active sheet of what was loaded.
     spreadsheet::Workbook loaded(workbook.formatSettings());
-    loaded.LoadFromStream(spreadsheet::TemplateStream());
+    loaded.LoadFromStream(goods::TemplateStream());
     loaded.SetActiveSheetIndex(2);
     workbook.data() = std::move(loaded.data());
     view.refresh();

@@ -3,9 +3,9 @@
 
 #include "rtl/errors.h"
 #include "spreadsheet/workbook.h"
-#include "spreadsheet/workbook_template.h"
 #include "support/biff_builder.h"
 #include "support/fixture_path.h"
+#include "support/titled_workbook.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -82,9 +82,8 @@ TEST(BadInput, EachFileGetsAClearMessageAndTheOldWorkbookStays) {
                    static_cast<qint64>(bad.bytes.size()));
         file.close();
 
-        spreadsheet::Workbook workbook(
-            rtl::FormatSettings::make(u',', QStringLiteral("dd.MM.yyyy")));
-        workbook.LoadFromStream(spreadsheet::TemplateStream());
+        spreadsheet::Workbook workbook =
+            titledWorkbook(rtl::FormatSettings::make(u',', QStringLiteral("dd.MM.yyyy")));
         try {
             workbook.LoadFromFile(path);
             ADD_FAILURE() << bad.name << " was read";
@@ -94,8 +93,8 @@ TEST(BadInput, EachFileGetsAClearMessageAndTheOldWorkbookStays) {
                 << bad.name << ": " << error.what();
         }
         ASSERT_EQ(workbook.SheetCount(), 3) << bad.name;
-        EXPECT_EQ(workbook.ActiveSheet().Caption(), u"Товари");
-        EXPECT_EQ(workbook.ActiveSheetAsTable().CreateCell(0, 0).AsString(), u"Товарна група");
+        EXPECT_EQ(workbook.ActiveSheet().Caption(), u"Перший");
+        EXPECT_EQ(workbook.ActiveSheetAsTable().CreateCell(0, 0).AsString(), u"Назва A");
     }
 }
 

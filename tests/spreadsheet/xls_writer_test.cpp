@@ -4,9 +4,9 @@
 #include "spreadsheet/biff_input.h"
 #include "spreadsheet/compound_file.h"
 #include "spreadsheet/workbook.h"
-#include "spreadsheet/workbook_template.h"
 #include "support/fixture_path.h"
 #include "support/freexl_reader.h"
+#include "support/titled_workbook.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +16,7 @@
 namespace {
 
 using test_support::readWithFreexl;
+using test_support::titledWorkbook;
 
 const rtl::FormatSettings comma = rtl::FormatSettings::make(u',', QStringLiteral("dd.MM.yyyy"));
 
@@ -70,15 +71,13 @@ TEST(XlsWriter, LongCyrillicTextCrossesContinueRecordsWithinTheRecordLimit) {
     // the 6,000-character one.
     const QString longText = cyrillicText(10'000);
     const QString shorterText = cyrillicText(6'000);
-    spreadsheet::Workbook workbook(comma);
-    workbook.LoadFromStream(spreadsheet::TemplateStream());
+    spreadsheet::Workbook workbook = titledWorkbook(comma);
     auto table = workbook.ActiveSheetAsTable();
     table.CreateCell(1, 13).SetAsString(longText);
     table.CreateCell(2, 13).SetAsString(QStringLiteral("Хліб житній ї є ґ"));
     table.CreateCell(3, 0).SetAsString(QStringLiteral("plain ascii"));
     QTemporaryDir dir;
-    spreadsheet::Workbook shorter(comma);
-    shorter.LoadFromStream(spreadsheet::TemplateStream());
+    spreadsheet::Workbook shorter = titledWorkbook(comma);
     shorter.ActiveSheetAsTable().CreateCell(1, 13).SetAsString(shorterText);
     shorter.ActiveSheetAsTable().CreateCell(2, 13).SetAsString(QStringLiteral("Хліб житній ї є ґ"));
     const QString shorterPath = dir.filePath(QStringLiteral("shorter.xls"));
@@ -113,16 +112,15 @@ TEST(XlsWriter, LongCyrillicTextCrossesContinueRecordsWithinTheRecordLimit) {
 
     const auto sheets = readWithFreexl(shorterPath);
     ASSERT_EQ(sheets.size(), 3u);
-    EXPECT_EQ(sheets[0].name, u"Товари");
-    EXPECT_EQ(sheets[1].name, u"Группи");
-    EXPECT_EQ(sheets[0].rows[0][3], u"Штирх-код");
+    EXPECT_EQ(sheets[0].name, u"Перший");
+    EXPECT_EQ(sheets[1].name, u"Другий");
+    EXPECT_EQ(sheets[0].rows[0][3], u"Назва D");
     EXPECT_EQ(sheets[0].rows[1][13], shorterText);
     EXPECT_EQ(sheets[0].rows[2][13], u"Хліб житній ї є ґ");
 }
 
 TEST(XlsWriter, AFullSheetOf65536RowsReadsBackExactly) {
-    spreadsheet::Workbook workbook(comma);
-    workbook.LoadFromStream(spreadsheet::TemplateStream());
+    spreadsheet::Workbook workbook = titledWorkbook(comma);
     auto table = workbook.ActiveSheetAsTable();
     for (int row = 1; row < 65'536; ++row) {
         table.CreateCell(row, 0).SetAsString(QString::number(row % 100));
@@ -154,8 +152,7 @@ TEST(XlsWriter, SheetsBeyondTheFormatAreRefusedAndNothingIsWritten) {
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old content");
     }
-    spreadsheet::Workbook workbook(comma);
-    workbook.LoadFromStream(spreadsheet::TemplateStream());
+    spreadsheet::Workbook workbook = titledWorkbook(comma);
     auto table = workbook.ActiveSheetAsTable();
     table.CreateCell(65'535, 0).SetAsString(QStringLiteral("last row that fits"));
     workbook.SaveToFile(dir.filePath(QStringLiteral("fits.xls")));
@@ -165,15 +162,14 @@ TEST(XlsWriter, SheetsBeyondTheFormatAreRefusedAndNothingIsWritten) {
         workbook.SaveToFile(path);
         FAIL() << "saved";
     } catch (const rtl::Error& error) {
-        EXPECT_TRUE(error.message().contains(u"Товари")) << error.what();
+        EXPECT_TRUE(error.message().contains(u"Перший")) << error.what();
         EXPECT_TRUE(error.message().contains(u"65537")) << error.what();
         EXPECT_TRUE(error.message().contains(u"65536")) << error.what();
     }
     EXPECT_EQ(fileBytes(path), QByteArray("old content"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2); // no temporary left behind
 
-    spreadsheet::Workbook wide(comma);
-    wide.LoadFromStream(spreadsheet::TemplateStream());
+    spreadsheet::Workbook wide = titledWorkbook(comma);
     wide.SetActiveSheetIndex(1);
     wide.ActiveSheetAsTable().CreateCell(1, 256).SetAsString(QStringLiteral("x"));
     EXPECT_THROW(wide.SaveToFile(path), rtl::Error);
@@ -184,8 +180,7 @@ TEST(XlsWriter, SavedWorkbooksReadBackWithTheSameStyles) {
     // The style formats our writer adds for the format's sake must not become cell styles of
     // their own when the file is read again, or each save would add more.
     QTemporaryDir dir;
-    spreadsheet::Workbook workbook(comma);
-    workbook.LoadFromStream(spreadsheet::TemplateStream());
+    spreadsheet::Workbook workbook = titledWorkbook(comma);
     const std::size_t styles = workbook.data().styles.styles().size();
     for (int round = 0; round < 2; ++round) {
         const QString path = dir.filePath(QStringLiteral("again.xls"));
@@ -201,30 +196,13 @@ TEST(XlsWriter, SavedWorkbooksReadBackWithTheSameStyles) {
 }
 
 TEST(XlsWriter, UnwritablePlaceIsAnInputOutputErrorNamingTheFile) {
-    spreadsheet::Workbook workbook(comma);
-    workbook.LoadFromStream(spreadsheet::TemplateStream());
+    spreadsheet::Workbook workbook = titledWorkbook(comma);
     try {
         workbook.SaveToFile(QStringLiteral("/nonexistent-dir/goods.xls"));
         FAIL();
     } catch (const rtl::IoError& error) {
         EXPECT_TRUE(error.message().contains(u"/nonexistent-dir/goods.xls")) << error.what();
     }
-}
-
-TEST(XlsWriter, TemplateOpensInFreexl) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("template.xls"));
-    const auto image = spreadsheet::TemplateStream();
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(reinterpret_cast<const char*>(image.data()), static_cast<qint64>(image.size()));
-    file.close();
-    const auto sheets = readWithFreexl(path);
-    ASSERT_EQ(sheets.size(), 3u);
-    EXPECT_EQ(sheets[2].name, u"Знижки");
-    ASSERT_EQ(sheets[2].rows.size(), 1u);
-    EXPECT_EQ(sheets[2].rows[0].size(), 18u);
-    EXPECT_EQ(sheets[2].rows[0][17], u"Неділя");
 }
 
 } // namespace

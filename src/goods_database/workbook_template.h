@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <span>
 
-namespace spreadsheet {
+namespace goods {
 
 // The template's Excel 97-2003 file bytes, straight from memory.
 std::span<const std::uint8_t> TemplateStream();
 
-} // namespace spreadsheet
+} // namespace goods
