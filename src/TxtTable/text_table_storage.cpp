@@ -199,7 +199,8 @@ void TTextTable::LayOutRecord() {
     FCurRec = -1;
     FRecInfoOfs = FRecSize;
     FRecBufSize = FRecSize + RecordInfo::kSize;
-    SetBookmarkSize(4);
+    // A bookmark is the row id a record buffer holds.
+    SetBookmarkSize(static_cast<int>(sizeof(RecordInfo::rowId)));
     InvalidateOrder();
 }
 
