@@ -37,6 +37,7 @@ TEST(Rx90conv, CellsPrintsEachSheetAsCsvWithTheEnvironmentsLocale) {
     const ProcessResult comma = rx90conv({QStringLiteral("cells"), file});
     ASSERT_EQ(comma.exitCode, 0) << comma.err.toStdString();
     const QStringList lines = comma.out.split(u'\n');
+    ASSERT_GT(lines.size(), 5) << comma.out.toStdString();
     EXPECT_EQ(lines[0], u"[Data Sheet #1]");
     EXPECT_EQ(lines[1], u"Integer Numbers,123,234,-345,456,");
     EXPECT_EQ(lines[2],
@@ -46,7 +47,9 @@ TEST(Rx90conv, CellsPrintsEachSheetAsCsvWithTheEnvironmentsLocale) {
 
     const ProcessResult point =
         rx90conv({QStringLiteral("cells"), file}, QStringLiteral("en_US.UTF-8"));
+    ASSERT_EQ(point.exitCode, 0) << point.err.toStdString();
     const QStringList pointLines = point.out.split(u'\n');
+    ASSERT_EQ(pointLines.size(), lines.size()) << point.out.toStdString();
     EXPECT_EQ(pointLines[2], u"Floating Point Numbers,1.23,23.45,3.45E-6,-45.678,56.78");
     EXPECT_EQ(pointLines[5], u"Dates,12/19/1960,10/10/2010,,,");
 }

@@ -105,6 +105,8 @@ TEST_F(GoodsLoader, EveryRecordBecomesARowOfItsTableAndOfItsSheet) {
 TEST_F(GoodsLoader, AFileWithOnlyTheMagicEmptiesTheTables) {
     goods::GoodsTables tables(comma);
     ASSERT_TRUE(goods::LoadBin(write(join({kGoodsRecord, kGroupRecord})), tables, user));
+    ASSERT_EQ(tables.TT.RecordCount(), 1);
+    ASSERT_EQ(tables.TTGroup.RecordCount(), 1);
     spreadsheet::Workbook workbook(comma);
     loadTemplate(workbook);
     ASSERT_TRUE(goods::LoadBin(write(join({})), tables, user, {}, &workbook));
@@ -119,6 +121,7 @@ TEST_F(GoodsLoader, AFileWithOnlyTheMagicEmptiesTheTables) {
 TEST_F(GoodsLoader, AWrongMagicIsShownAndLeavesTheTablesEmpty) {
     goods::GoodsTables tables(comma);
     ASSERT_TRUE(goods::LoadBin(write(join({kGoodsRecord})), tables, user));
+    ASSERT_EQ(tables.TT.RecordCount(), 1);
     Bytes report = join({kGoodsRecord});
     std::copy_n("RX90GDCR", 8, report.begin());
     spreadsheet::Workbook workbook(comma);
@@ -169,6 +172,16 @@ TEST_F(GoodsLoader, DamageEndsTheLoadWithAClearErrorAndKeepsTheRowsBefore) {
     goods::GoodsTables tables(comma);
     EXPECT_THROW(goods::LoadBin(folder.filePath(QStringLiteral("missing.bin")), tables, user),
                  rtl::IoError);
+}
+
+TEST_F(GoodsLoader, TheUserSeesTheProgressEvery4096Records) {
+    Bytes file = join({});
+    for (int i = 0; i < 9000; ++i)
+        file.insert(file.end(), kGroupRecord.begin(), kGroupRecord.end());
+    goods::GoodsTables tables(comma);
+    ASSERT_TRUE(goods::LoadBin(write(file), tables, user));
+    EXPECT_EQ(tables.TTGroup.RecordCount(), 9000);
+    EXPECT_EQ(user.progress, (std::vector<std::pair<int, int>>{{4096, 9000}, {8192, 9000}}));
 }
 
 TEST_F(GoodsLoader, WorkbookDatabaseTablesWorkbookDatabaseIsByteIdentical) {

@@ -59,6 +59,7 @@ TEST(WorkbookTemplate, SheetsTitlesWidthsFormatsAndFont) {
     EXPECT_EQ(formatOf(data.sheets[1].findCell(0, 1)->style), u"General");
     EXPECT_DOUBLE_EQ(data.sheets[2].column(1).width, 10.71);
 
+    ASSERT_FALSE(data.styles.fonts().empty());
     for (const spreadsheet::Font& font : data.styles.fonts()) {
         EXPECT_EQ(font.name, u"Arial");
         EXPECT_EQ(font.heightTwips, 200);

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -122,6 +123,44 @@ TEST(WorkbookConversion, ValuesAtTheirEdges) {
     EXPECT_EQ(Bytes(file.begin() + discount + 3, file.begin() + discount + 5), (Bytes{0x0F, 0x27}));
     EXPECT_EQ(file[discount + 21], 0x00); // 1.5 and 0.9 set no condition
     EXPECT_EQ(file[discount + 34], 0x7F);
+}
+
+TEST(WorkbookConversion, DiscountDatesFrom01012001To07022137) {
+    // The seconds from 01.01.2001 fill the 32 bits of DATESTART and DATEEND up to 07.02.2137.
+    const struct {
+        const char* date;
+        std::optional<Bytes> seconds; // nothing: refused
+    } cases[] = {
+        {"01.01.2001", Bytes{0x00, 0x00, 0x00, 0x00}},
+        {"02.01.2001", Bytes{0x80, 0x51, 0x01, 0x00}},
+        {"07.02.2137", Bytes{0x00, 0xA5, 0xFF, 0xFF}},
+        {"31.12.2000", std::nullopt},
+        {"08.02.2137", std::nullopt},
+    };
+    constexpr std::size_t kDateStart = 22; // within the discount record; DATEEND follows
+    const std::size_t record = magic().size() + kGoodsRecord.size() + kGroupRecord.size();
+    for (const auto& c : cases) {
+        for (const int column : {7, 8}) {
+            const std::string label =
+                std::string(c.date) + (column == 7 ? " DATESTART" : " DATEEND");
+            auto workbook = goodsWorkbook();
+            workbook.SetActiveSheetIndex(2);
+            workbook.ActiveSheetAsTable().CreateCell(1, column).SetAsString(
+                QString::fromLatin1(c.date));
+            const Conversion result = convert(workbook);
+            EXPECT_EQ(result.ok, c.seconds.has_value()) << label;
+            if (!c.seconds) {
+                EXPECT_EQ(result.messages.value(0).contains(column == 7 ? u"\"H:2\"" : u"\"I:2\""),
+                          true)
+                    << label;
+                continue;
+            }
+            ASSERT_EQ(result.file.size(), record + kDiscountRecord.size()) << label;
+            const auto at = static_cast<std::ptrdiff_t>(record + kDateStart + (column - 7) * 4);
+            EXPECT_EQ(Bytes(result.file.begin() + at, result.file.begin() + at + 4), *c.seconds)
+                << label;
+        }
+    }
 }
 
 struct Rejection {
@@ -248,7 +287,10 @@ TEST(WorkbookConversion, RejectionLeavesAnExistingFileAndFindsTheSixthRow) {
     // A blank row inside the data fails at its first cell.
     auto gap = goodsWorkbook();
     writeRow(gap, 0, 3, kGoodsRow);
-    EXPECT_FALSE(convert(gap).ok);
+    const Conversion gapResult = convert(gap);
+    EXPECT_FALSE(gapResult.ok);
+    EXPECT_TRUE(gapResult.messages.value(0).contains(u"\"A:3\""))
+        << gapResult.messages.value(0).toStdString();
 }
 
 TEST(WorkbookConversion, EmptySheetsShortGroupsAndSheetCounts) {

@@ -2,15 +2,19 @@
 
 #include "goods_database/goods_loader.h"
 #include "goods_database/sample_records.h"
-#include "support/scripted_user.h"
 #include "rtl/errors.h"
 #include "sales_reports/report_decoding.h"
 #include "sales_reports/report_loader.h"
 #include "support/register_files.h"
+#include "support/scripted_user.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,6 +45,32 @@ Bytes file(const char* signature, std::initializer_list<Bytes> records) {
 QStringList rows(txt::TTextTable& table) {
     return tableRows(table);
 }
+
+// Sets the file's immutable attribute, which refuses writes even to root, for as long as it
+// lives; does nothing where the file system or the user cannot set it.
+class ImmutableFile {
+public:
+    explicit ImmutableFile(const QString& path)
+        : descriptor_(::open(QFile::encodeName(path).constData(), O_RDONLY)) {
+        if (descriptor_ >= 0 && ::ioctl(descriptor_, FS_IOC_GETFLAGS, &flags_) == 0) {
+            int immutable = flags_ | FS_IMMUTABLE_FL;
+            set_ = ::ioctl(descriptor_, FS_IOC_SETFLAGS, &immutable) == 0;
+        }
+    }
+    ~ImmutableFile() {
+        if (set_)
+            ::ioctl(descriptor_, FS_IOC_SETFLAGS, &flags_);
+        if (descriptor_ >= 0)
+            ::close(descriptor_);
+    }
+    ImmutableFile(const ImmutableFile&) = delete;
+    ImmutableFile& operator=(const ImmutableFile&) = delete;
+
+private:
+    int descriptor_;
+    int flags_ = 0;
+    bool set_ = false;
+};
 
 class ReportLoader : public ::testing::Test {
 protected:
@@ -96,9 +126,20 @@ TEST_F(ReportLoader, PeriodAndShiftRecordsShareTheirNumbering) {
     EXPECT_TRUE(user.messages.isEmpty());
 }
 
+bool refusesWrites(const QString& path) {
+    QFile file(path);
+    return !file.open(QIODevice::WriteOnly | QIODevice::Append);
+}
+
 TEST_F(ReportLoader, ReadsAReadOnlyFile) {
     const QString path = write(file("RX90GDCR", {record(3, {0, 0, 0, 0, 0, 0, 0, 0})}));
-    QFile::setPermissions(path, QFileDevice::ReadOwner);
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
+    // Permissions do not stop root (as CI runs); the immutable attribute does, where the file
+    // system has it.
+    const ImmutableFile immutable(path);
+    if (!refusesWrites(path))
+        GTEST_SKIP() << "nothing here refuses writes to this user: a loader that opened the file "
+                        "for writing would pass unnoticed";
     reports::ReportTables tables(point);
     ASSERT_TRUE(reports::LoadSalesReport(path, tables, user));
     EXPECT_EQ(tables.TTSmen.FieldByName(u"balance").AsString(), QStringLiteral("12.500"));
@@ -108,21 +149,38 @@ TEST_F(ReportLoader, AWrongSignatureOrDamageEmptiesOrKeepsWhatWasRead) {
     reports::ReportTables tables(comma);
     ASSERT_TRUE(
         reports::LoadSalesReport(write(file("RX90GDPR", {record(5, {1, 1, 1, 1})})), tables, user));
+    ASSERT_EQ(tables.TTPeriod.RecordCount(), 1);
     EXPECT_FALSE(
         reports::LoadSalesReport(write(file("RX90BASE", {record(5, {1, 1, 1, 1})})), tables, user));
     EXPECT_EQ(user.messages, QStringList{"Помилкова сигнатура файлу!"});
     EXPECT_EQ(tables.TTPeriod.RecordCount(), 0);
 
+    // Rows read before the damage stay, and the tables still end on their first row.
     Bytes cut = record(3, {1, 2, 3, 4, 5, 6, 7, 8});
     cut.resize(40);
-    const QString truncated = write(file("RX90GDPR", {record(5, {1, 1, 1, 1}), cut}));
+    const QString truncated =
+        write(file("RX90GDPR", {record(5, {1, 1, 1, 1}), record(5, {2, 2, 2, 2}), cut}));
     EXPECT_THROW(reports::LoadSalesReport(truncated, tables, user), rtl::IoError);
-    EXPECT_EQ(tables.TTPeriod.RecordCount(), 1);
+    EXPECT_EQ(tables.TTPeriod.RecordCount(), 2);
+    EXPECT_EQ(tables.TTPeriod.RecNo(), 1);
+    EXPECT_FALSE(tables.TTPeriod.ControlsDisabled());
     const QString zeroLength =
         write(file("RX90GDPR", {record(5, {1, 1, 1, 1}), Bytes{0, 5, 0, 0, 0, 0, 0, 0, 0, 0}}));
     EXPECT_THROW(reports::LoadSalesReport(zeroLength, tables, user), rtl::FileFormatError);
     EXPECT_EQ(tables.TTPeriod.RecordCount(), 1);
     EXPECT_FALSE(tables.TTPeriod.ControlsDisabled());
+}
+
+TEST_F(ReportLoader, TheUserSeesTheProgressEvery4096Records) {
+    Bytes bytes = file("RX90GDCR", {});
+    for (int i = 0; i < 5000; ++i) {
+        const Bytes shift = record(3, {1, 2, 3, 4, 5, 6, 7, 8});
+        bytes.insert(bytes.end(), shift.begin(), shift.end());
+    }
+    reports::ReportTables tables(comma);
+    ASSERT_TRUE(reports::LoadSalesReport(write(bytes), tables, user));
+    EXPECT_EQ(tables.TTSmen.RecordCount(), 5000);
+    EXPECT_EQ(user.progress, (std::vector<std::pair<int, int>>{{4096, 5000}}));
 }
 
 TEST_F(ReportLoader, ACancelledDialogChangesNothing) {

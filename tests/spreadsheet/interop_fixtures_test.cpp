@@ -17,7 +17,7 @@ struct Expected {
     int row;
     int column;
     const char* comma;
-    const char* point;
+    const char* point; // nullptr: the same text as with the comma
 };
 
 constexpr Expected kCells[] = {
@@ -42,7 +42,7 @@ constexpr Expected kCells[] = {
     {"dates", 0, 2, 1, "01.01.2001", "1/1/2001"},
     {"dates", 0, 3, 1, "07.02.2137", "2/7/2137"},
     {"dates", 0, 4, 1, "01.03.1900", "3/1/1900"},
-    {"dates", 0, 5, 1, "15.03.2021", nullptr},
+    {"dates", 0, 5, 1, "15.03.2021", "3/15/2021"},
     {"dates", 0, 6, 1, "08:25:00", nullptr},
     {"dates", 0, 7, 1, "23:59:59", nullptr},
     // stored a hair below 08:25:00
@@ -51,12 +51,12 @@ constexpr Expected kCells[] = {
     {"dates", 0, 10, 1, "08:25:00", nullptr},
     // a date with a time of day reads as its date
     {"dates", 0, 11, 1, "15.03.2021", "3/15/2021"},
-    {"date1904", 0, 1, 1, "15.03.2021", nullptr},
-    {"date1904", 0, 2, 1, "01.01.2001", nullptr},
-    {"date1904", 0, 4, 1, "02.01.1904", nullptr},
-    {"date1904", 0, 5, 1, "15.03.2021", nullptr},
+    {"date1904", 0, 1, 1, "15.03.2021", "3/15/2021"},
+    {"date1904", 0, 2, 1, "01.01.2001", "1/1/2001"},
+    {"date1904", 0, 4, 1, "02.01.1904", "1/2/1904"},
+    {"date1904", 0, 5, 1, "15.03.2021", "3/15/2021"},
     {"date1904", 0, 7, 1, "42", nullptr},
-    {"date1904", 0, 8, 1, "16.03.2021", nullptr},
+    {"date1904", 0, 8, 1, "16.03.2021", "3/16/2021"},
     {"formulas", 0, 1, 1, "42", nullptr},
     {"formulas", 0, 2, 1, "abcdef", nullptr},
     {"formulas", 0, 3, 1, "Привіт", nullptr},
@@ -88,8 +88,6 @@ TEST(InteropFixtures, CellTextsInBothDecimalConventions) {
         for (const auto& [settings, useComma] : {std::pair{comma, true}, std::pair{point, false}}) {
             for (const Expected& c : kCells) {
                 const char* expected = useComma || !c.point ? c.comma : c.point;
-                if (!useComma && !c.point && QString::fromUtf8(c.comma).contains(u'.'))
-                    continue; // a comma-convention date without its point-convention form
                 spreadsheet::Workbook workbook(settings);
                 workbook.LoadFromFile(path(writer, c.file));
                 workbook.SetActiveSheetIndex(c.sheet);

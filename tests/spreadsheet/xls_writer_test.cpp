@@ -45,7 +45,9 @@ TEST(XlsWriter, ExcelWorkbooksRoundTripCellForCell) {
     // Numbers, booleans, errors, dates in both date systems, hidden sheets and Cyrillic names.
     QTemporaryDir dir;
     const QDir fixtures(test_support::fixture("excel-written"));
-    for (const QString& name : fixtures.entryList({QStringLiteral("*.xls")})) {
+    const QStringList names = fixtures.entryList({QStringLiteral("*.xls")});
+    ASSERT_EQ(names.size(), 7) << fixtures.path().toStdString();
+    for (const QString& name : names) {
         spreadsheet::Workbook original(comma);
         original.LoadFromFile(fixtures.filePath(name));
         const QString copy = dir.filePath(name);
@@ -114,6 +116,8 @@ TEST(XlsWriter, LongCyrillicTextCrossesContinueRecordsWithinTheRecordLimit) {
     ASSERT_EQ(sheets.size(), 3u);
     EXPECT_EQ(sheets[0].name, u"Перший");
     EXPECT_EQ(sheets[1].name, u"Другий");
+    ASSERT_EQ(sheets[0].rows.size(), 3u);
+    ASSERT_EQ(sheets[0].rows[0].size(), 14u);
     EXPECT_EQ(sheets[0].rows[0][3], u"Назва D");
     EXPECT_EQ(sheets[0].rows[1][13], shorterText);
     EXPECT_EQ(sheets[0].rows[2][13], u"Хліб житній ї є ґ");
@@ -131,6 +135,7 @@ TEST(XlsWriter, AFullSheetOf65536RowsReadsBackExactly) {
     workbook.SaveToFile(path);
 
     const auto sheets = readWithFreexl(path);
+    ASSERT_EQ(sheets.size(), 3u);
     ASSERT_EQ(sheets[0].rows.size(), 65'536u);
     for (int row = 1; row < 65'536; row += 997) {
         EXPECT_EQ(sheets[0].rows[row][0], QString::number(row % 100));

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 #include <deque>
+#include <utility>
+#include <vector>
 
 namespace test_support {
 
@@ -33,12 +35,14 @@ public:
         questions << question;
         return next(answers).value_or(Answer::Cancel);
     }
+    void showProgress(int done, int total) override { progress.emplace_back(done, total); }
 
     QStringList messages;
     QStringList questions;
     QStringList filters;
     QStringList lastFileNames;
     QStringList proposedNames;
+    std::vector<std::pair<int, int>> progress; // done and total, as told
     // What the dialogs and questions answer, in turn; an empty script cancels, or answers No
     // to a Yes/No question.
     std::deque<QString> filesToOpen;
