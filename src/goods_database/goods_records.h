@@ -1,7 +1,8 @@
 #pragma once
 
 // Goods items, goods groups and discount groups: the tables' field lists, the column titles and
-// the vocabularies, defined once for the converter, the loader, the window and the reports.
+// the vocabularies, defined once for the converter, the loader, the window, the reports and the
+// workbook template (whose title rows are built from the titles at build time).
 
 #include <QString>
 #include <QStringList>
