@@ -47,9 +47,8 @@ public:
     RecordFileLoad(const RecordFileLoad&) = delete;
     RecordFileLoad& operator=(const RecordFileLoad&) = delete;
 
-    // Records of a type byte, and of all types.
+    // Records of a type byte.
     int count(std::uint8_t type) const { return byType_[type]; }
-    int records() const { return records_; }
     // Room for the records before any is added, the file's size standing for their text: a
     // large file is then one allocation per table, not a series of ever larger copies.
     void reserve(txt::TTextTable& table, int records, std::size_t textBytes) const;
