@@ -3,7 +3,8 @@
 // in-memory SQLite database in the same run, so that the figures have an anchor on this machine.
 //
 // Each case repeats 5 times and reports mean, median, min and spread. The table's memory is
-// printed after the results.
+// printed after the results. The cases stay in one file, longer than most, because each pairs the
+// text table with its SQLite twin over the same generated rows.
 
 #include "TxtTable/text_table.h"
 #include "goods_data.h"

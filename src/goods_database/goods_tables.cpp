@@ -6,7 +6,7 @@
 
 namespace goods {
 
-void OpenDeclaredTable(txt::TTextTable& table, const char* fieldList, const char* fieldTypes) {
+void openDeclaredTable(txt::TTextTable& table, const char* fieldList, const char* fieldTypes) {
     table.SetFilDS(QString::fromUtf8(fieldList));
     table.SetFieldTypes(QString::fromUtf8(fieldTypes));
     table.SetReadFields(false);
@@ -15,7 +15,7 @@ void OpenDeclaredTable(txt::TTextTable& table, const char* fieldList, const char
     table.Open();
 }
 
-QStringList FieldNames(const char* fieldList) {
+QStringList fieldNames(const char* fieldList) {
     QStringList names = QString::fromUtf8(fieldList).split(u';');
     if (!names.isEmpty() && names.back().isEmpty())
         names.removeLast();
@@ -26,9 +26,9 @@ GoodsTables::GoodsTables(const rtl::FormatSettings& settings)
     : TT(QStringLiteral("TT"), settings)
     , TTGroup(QStringLiteral("TTGroup"), settings)
     , TTDisk(QStringLiteral("TTDisk"), settings) {
-    OpenDeclaredTable(TT, goodsTable().fieldList, goodsTable().fieldTypes);
-    OpenDeclaredTable(TTGroup, groupsTable().fieldList, groupsTable().fieldTypes);
-    OpenDeclaredTable(TTDisk, discountsTable().fieldList, discountsTable().fieldTypes);
+    openDeclaredTable(TT, goodsTable().fieldList, goodsTable().fieldTypes);
+    openDeclaredTable(TTGroup, groupsTable().fieldList, groupsTable().fieldTypes);
+    openDeclaredTable(TTDisk, discountsTable().fieldList, discountsTable().fieldTypes);
 }
 
 ControlsOff::ControlsOff(std::span<txt::TTextTable* const> tables) {
@@ -45,7 +45,7 @@ ControlsOff::~ControlsOff() {
 
 RowAppender::RowAppender(txt::TTextTable& table, const char* fieldList)
     : table_(table) {
-    for (const QString& name : FieldNames(fieldList))
+    for (const QString& name : fieldNames(fieldList))
         fields_.push_back(&table.FieldByName(name));
 }
 

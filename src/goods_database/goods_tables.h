@@ -19,9 +19,9 @@ namespace goods {
 struct TableDefinition;
 
 // Declares a table's fields ("GROUP;TCOD;...;" and one type letter each) and opens it.
-void OpenDeclaredTable(txt::TTextTable& table, const char* fieldList, const char* fieldTypes);
+void openDeclaredTable(txt::TTextTable& table, const char* fieldList, const char* fieldTypes);
 // The names of a field list, in order.
-QStringList FieldNames(const char* fieldList);
+QStringList fieldNames(const char* fieldList);
 
 struct GoodsTables {
     explicit GoodsTables(const rtl::FormatSettings& settings);

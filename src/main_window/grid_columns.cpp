@@ -12,7 +12,7 @@ namespace {
 // Columns for every field of a goods table, titled as the workbook's title row.
 std::vector<TColumn> tableColumns(const goods::TableDefinition& table,
                                   std::span<const int> widths) {
-    const QStringList names = goods::FieldNames(table.fieldList);
+    const QStringList names = goods::fieldNames(table.fieldList);
     std::vector<TColumn> columns;
     for (qsizetype i = 0; i < names.size(); ++i) {
         TColumn column;

@@ -7,8 +7,8 @@ namespace reports {
 ReportTables::ReportTables(const rtl::FormatSettings& settings)
     : TTPeriod(QStringLiteral("TTPeriod"), settings)
     , TTSmen(QStringLiteral("TTSmen"), settings) {
-    goods::OpenDeclaredTable(TTPeriod, kPeriodFields, "SSSSSSSSSSSSSSSSSSSS");
-    goods::OpenDeclaredTable(TTSmen, kShiftFields, "SSSSSSSSSSSSSSSSSSSSSSSS");
+    goods::openDeclaredTable(TTPeriod, kPeriodFields, "SSSSSSSSSSSSSSSSSSSS");
+    goods::openDeclaredTable(TTSmen, kShiftFields, "SSSSSSSSSSSSSSSSSSSSSSSS");
 }
 
 } // namespace reports

@@ -1,16 +1,14 @@
 // The main window as a user meets it: its start-up state, the buttons' states through the
-// workflows, the row buttons, every file workflow on real workbooks and register files, the
-// report page, and the question before closing with unsaved tables.
+// workflows, the row buttons, the question before closing with unsaved tables, the pick-list
+// editors, shortcuts and the window's state. The file workflows are in form1_workflows_test.cpp.
 
-#include "goods_database/sample_records.h"
 #include "goods_database/workbook_template.h"
 #include "main_window/db_grid.h"
 #include "main_window/form1.h"
 #include "main_window/spreadsheet_view.h"
+#include "main_window/window_fixture.h"
 #include "spreadsheet/workbook.h"
-#include "support/fixture_path.h"
 #include "support/register_files.h"
-#include "support/scripted_user.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,52 +24,10 @@
 
 namespace {
 
-using Answer = rtl::UserInteraction::Answer;
 using main_window::TColumnButtonStyle;
 using test_support::tableRows;
 
-const rtl::FormatSettings comma = rtl::FormatSettings::make(u',', QStringLiteral("dd.MM.yyyy"));
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// A shown window whose user is a script, with a folder for its files.
-struct Window {
-    Window() { form.show(); }
-
-    // A fixture workbook copied into the test's folder under a name of the test's.
-    QString copyFixture(const char* fixture, const QString& name) {
-        const QString path = dir.filePath(name);
-        QFile::copy(test_support::fixture(fixture), path);
-        return path;
-    }
-    QString path(const QString& name) const { return dir.filePath(name); }
-    // The enabled state of "Зберегти", "Зберегти як...", "Зберегти XLS", "Зберегти XLS як..." and
-    // "Конвертувати в BIN", as 1 and 0.
-    QString saveButtons() const {
-        QString states;
-        for (const QPushButton* button :
-             {form.Button5, form.Button6, form.Button11, form.Button12, form.Button10})
-            states += button->isEnabled() ? u'1' : u'0';
-        return states;
-    }
-    // "Вiдкрити XLS" of a fixture workbook copied under the name.
-    QString openWorkbook(const char* fixture = "goods/lo-goods-text.xls",
-                         const QString& name = QStringLiteral("shop.xls")) {
-        const QString workbook = copyFixture(fixture, name);
-        user.filesToOpen.push_back(workbook);
-        form.runAction([this] { form.Button2Click(); });
-        return workbook;
-    }
-
-    QTemporaryDir dir;
-    test_support::ScriptedUser user;
-    main_window::TForm1 form{comma, &user};
-};
-
-class Form : public ::testing::Test, public Window {};
+using namespace test_window;
 
 TEST_F(Form, StartsOnTheGoodsGridWithItsCaptionsAndOnlyTheOpeningButtonsOn) {
     EXPECT_EQ(form.windowTitle(), u"Каса Dorvel RX90");
@@ -280,118 +236,6 @@ TEST_F(Form, DeletingReturnsToTheRecordNumberRightAfterTheDeletion) {
     EXPECT_EQ(form.DBGrid3->currentIndex().row(), 1);
 }
 
-TEST_F(Form, OpenEditSaveConvertAndReopenRealFiles) {
-    const QString workbook = openWorkbook();
-    const QString database = path(QStringLiteral("shop.bin"));
-    ASSERT_TRUE(user.messages.isEmpty()) << user.messages.join(u'\n').toStdString();
-    EXPECT_TRUE(form.ConvertOk);
-    EXPECT_EQ(form.CurrentWorkbookName(), workbook);
-    EXPECT_EQ(form.SPB1->toolTip(), workbook);
-    EXPECT_EQ(saveButtons(), u"11111");
-    const QByteArray converted = fileBytes(database);
-    ASSERT_GT(converted.size(), 8);
-    const QStringList goods = tableRows(form.TT);
-    ASSERT_FALSE(goods.isEmpty());
-    EXPECT_EQ(form.DBGrid1->model()->rowCount(), goods.size());
-    EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("fileLabel"))->text(), workbook);
-
-    // Saved under a name typed without its extension, and read back.
-    user.filesToSave.push_back(path(QStringLiteral("saved")));
-    ASSERT_TRUE(form.runAction([this] { form.Button6Click(); }));
-    const QString saved = path(QStringLiteral("saved.xls"));
-    ASSERT_TRUE(QFile::exists(saved));
-    spreadsheet::Workbook reread(comma);
-    reread.LoadFromFile(saved);
-    ASSERT_EQ(reread.SheetCount(), 3);
-    QStringList firstRow;
-    for (int column = 0; column < 14; ++column)
-        firstRow << reread.cellDisplayText(0, 1, column);
-    EXPECT_EQ(firstRow.join(u'|'), goods.front());
-    EXPECT_EQ(form.Workbook().ActiveSheetIndex(), 2);
-    EXPECT_EQ(form.DBGrid1->currentIndex().row(), goods.size() - 1) << "the last goods row";
-
-    // Converted back: the same bytes the workbook gave.
-    user.filesToSave.push_back(path(QStringLiteral("out.BIN")));
-    form.PC2->setCurrentIndex(2);
-    ASSERT_TRUE(form.runAction([this] { form.Button10Click(); }));
-    EXPECT_EQ(user.proposedNames.back(), path(QStringLiteral("saved.bin")));
-    const QString out = path(QStringLiteral("out.bin"));
-    EXPECT_EQ(user.messages, QStringList{"Таблиці експортовано до файлу \"" + out + "\""});
-    EXPECT_EQ(fileBytes(out), converted);
-    EXPECT_EQ(form.PC2->currentIndex(), 0);
-
-    // Reopened as a goods database: no workbook is written.
-    form.Button9Click();
-    EXPECT_EQ(form.TT.RecordCount(), 0);
-    EXPECT_EQ(form.CurrentWorkbookName(), u"test.xls");
-    user.filesToOpen.push_back(out);
-    ASSERT_TRUE(form.runAction([this] { form.Button13Click(); }));
-    EXPECT_EQ(form.CurrentWorkbookName(), path(QStringLiteral("out.xls")));
-    EXPECT_FALSE(QFile::exists(path(QStringLiteral("out.xls"))));
-    EXPECT_EQ(tableRows(form.TT), goods);
-    form.Button1Click();
-    EXPECT_EQ(user.lastFileNames.back(), workbook) << "a dialog starts from its last file";
-    EXPECT_EQ(form.OBIN.FileName, out);
-}
-
-TEST_F(Form, ConvertingTakesARowStillBeingEditedAndEmptyTablesGiveTheSignatureOnly) {
-    user.filesToSave.push_back(path(QStringLiteral("empty.bin")));
-    form.Button10Click();
-    EXPECT_EQ(fileBytes(path(QStringLiteral("empty.bin"))), QByteArray("RX90BASE"));
-    EXPECT_EQ(user.messages.size(), 1);
-
-    form.Button7Click();
-    form.TT.Edit();
-    form.TT.FieldByName(u"NAME").SetAsString(QStringLiteral("Хліб"));
-    form.TT.FieldByName(u"TCOD").SetAsString(QStringLiteral("12"));
-    user.filesToSave.push_back(path(QStringLiteral("one.bin")));
-    form.Button10Click();
-    form.Button9Click();
-    ASSERT_TRUE(form.LoadBin(path(QStringLiteral("one.bin"))));
-    EXPECT_EQ(tableRows(form.TT), QStringList{"1|12|0|0|А|Штучний|0|0|Товар|0,000|0,00|1|0|Хліб"});
-}
-
-TEST_F(Form, ARejectedCellIsShownAndFocusedAndNothingIsLoaded) {
-    openWorkbook("goods/lo-goods-bad-price.xls");
-    EXPECT_EQ(user.messages,
-              QStringList{"Виникла помилка при обробцi комiрки \"K:6\"\rНа сторiнцi \"Товари\" !"});
-    EXPECT_FALSE(form.ConvertOk);
-    EXPECT_FALSE(QFile::exists(path(QStringLiteral("shop.bin"))));
-    EXPECT_EQ(form.TT.RecordCount(), 0);
-    EXPECT_EQ(form.Workbook().ActiveSheetIndex(), 0);
-    const QModelIndex focused = form.SPB1->sheetTable()->currentIndex();
-    EXPECT_EQ(focused.row(), 5);
-    EXPECT_EQ(focused.column(), 10);
-
-    user.messages.clear();
-    openWorkbook("goods/lo-goods-two-sheets.xls", QStringLiteral("two.xls"));
-    EXPECT_EQ(user.messages, QStringList{"Недостатньо сторiнок в файлi!"});
-}
-
-TEST_F(Form, TheReportPageLoadsBothSignaturesAndStartsOnTheFirstRow) {
-    QTemporaryDir folder;
-    const auto report = [&](const char* signature) {
-        test_support::Bytes period{0, 5};
-        period.resize(2 + 4 * 6, 0);
-        period.insert(period.end(), test_support::kGoodsRecord.begin() + 3,
-                      test_support::kGoodsRecord.end());
-        period[0] = static_cast<std::uint8_t>(period.size());
-        return test_support::writeNumberedFile(
-            folder, test_support::registerFile(signature, {period, period}));
-    };
-    for (const char* signature : {"RX90GDPR", "RX90GDCR"}) {
-        user.filesToOpen.push_back(report(signature));
-        ASSERT_TRUE(form.runAction([this] { form.Button4Click(); }));
-        EXPECT_EQ(form.TTPeriod.RecordCount(), 2) << signature;
-        EXPECT_EQ(form.DBGrid2->currentIndex().row(), 0);
-        EXPECT_EQ(form.DBGrid2->model()->index(1, 0).data().toString(), u"2");
-    }
-    EXPECT_EQ(user.filters.back(), u"bin files|*.bin");
-    user.filesToOpen.push_back(report("RX90BASE"));
-    form.runAction([this] { form.Button4Click(); });
-    EXPECT_EQ(user.messages, QStringList{"Помилкова сигнатура файлу!"});
-}
-
 TEST_F(Form, ClosingWithUnsavedTablesAsksAndCanSaveOrStay) {
     EXPECT_TRUE(form.close()) << "nothing to lose: no question";
     EXPECT_TRUE(user.questions.isEmpty());
@@ -487,24 +331,6 @@ TEST_F(Form, TheWindowComesBackAsItWasLeft) {
     Window next;
     next.form.RestoreWindowState();
     EXPECT_EQ(next.form.size(), QSize(1200, 800));
-}
-
-TEST_F(Form, AFileGivenOnTheCommandLineOpensAsItsButtonWould) {
-    const QString workbook = copyFixture("goods/gnumeric-goods-text.xls", QStringLiteral("a.xls"));
-    form.OpenFile(workbook);
-    EXPECT_TRUE(form.ConvertOk);
-    const QStringList goods = tableRows(form.TT);
-    EXPECT_FALSE(goods.isEmpty());
-
-    form.Button9Click();
-    form.OpenFile(path(QStringLiteral("a.bin")));
-    EXPECT_EQ(tableRows(form.TT), goods);
-    EXPECT_EQ(form.CurrentWorkbookName(), workbook);
-    EXPECT_TRUE(form.Button12->isEnabled());
-
-    form.OpenFile(path(QStringLiteral("missing.bin")));
-    ASSERT_EQ(user.messages.size(), 1);
-    EXPECT_TRUE(user.messages[0].contains(u"missing.bin")) << user.messages[0].toStdString();
 }
 
 } // namespace
