@@ -2,6 +2,7 @@
 
 // The subcommands of rx90conv. Each returns the process exit code; failures raise rtl::Error.
 
+#include "rtl/errors.h"
 #include "rtl/format_settings.h"
 
 #include <QString>
@@ -9,6 +10,12 @@
 #include <cstdio>
 
 namespace cli {
+
+// A call that rx90conv cannot take (unknown options, missing values): exit code 2.
+class UsageError : public rtl::Error {
+public:
+    using Error::Error;
+};
 
 struct Context {
     rtl::FormatSettings settings;

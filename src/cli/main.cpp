@@ -24,10 +24,22 @@ constexpr const char* kHelp =
     "      Відкриває файл бази товарів каси і зберігає його таблиці як книгу товарів\n"
     "      (шаблон програми); без ВИХІД.xls — поруч із базою, з розширенням .xls.\n"
     "      Аркуш .xls вміщує щонайбільше 65536 рядків: більшу базу не записує.\n"
-    "  rx90conv show ФАЙЛ.bin\n"
+    "  rx90conv show ФАЙЛ.bin [--table НАЗВА] [--order ПОЛЯ] [--desc] [--filter УМОВА]\n"
+    "                        [--range ВІД ДО] [--sums]\n"
     "      Друкує таблиці, які програма читає з файлу бази товарів (TT, TTGroup, TTDisk)\n"
     "      або зі звіту про продажі (TTPeriod, TTSmen), за сигнатурою файлу: для кожної\n"
     "      таблиці рядок [НАЗВА], рядок назв полів, далі записи (CSV, UTF-8).\n"
+    "      --table НАЗВА   лише ця таблиця;\n"
+    "      --order ПОЛЯ    записи за полем або списком полів через \";\";\n"
+    "      --desc          у зворотному порядку;\n"
+    "      --filter УМОВА  лише записи, що справджують умову, напр.\n"
+    "                      \"(PRICE > 100) AND (GROUP = 5)\" (порівняння в дужках\n"
+    "                      з'єднуються AND та OR, без пріоритету; тексти в апострофах);\n"
+    "      --range ВІД ДО  лише записи, чий ключ за першим полем --order між ВІД і ДО;\n"
+    "      --sums          після записів таблиці рядок [НАЗВА sums] і підсумки полів\n"
+    "                      BALANCE, PRICE, DISKONT (інші місця порожні).\n"
+    "      Для запитів коди й ознаки читаються як цілі числа, BALANCE, PRICE і DISKONT —\n"
+    "      як дробові, решта — як тексти. Код 1, якщо умову чи діапазон не прийнято.\n"
     "  rx90conv cells КНИГА.xls\n"
     "      Друкує, що програма читає з книги: для кожного аркуша рядок [НАЗВА],\n"
     "      далі рядки аркуша (від рядка заголовків до останнього заповненого),\n"
@@ -67,7 +79,7 @@ int main(int argc, char* argv[]) {
     }
     const Command commands[] = {
         {"xls2bin", 1, 2, cli::runXlsToBin},  {"bin2xls", 1, 2, cli::runBinToXls},
-        {"show", 1, 1, cli::runShow},         {"cells", 1, 1, cli::runCells},
+        {"show", 1, 16, cli::runShow},        {"cells", 1, 1, cli::runCells},
         {"template", 1, 1, cli::runTemplate},
     };
     for (const Command& command : commands) {
@@ -90,6 +102,9 @@ int main(int argc, char* argv[]) {
                 return 1;
             }
             return exitCode;
+        } catch (const cli::UsageError& error) {
+            printError(error.message());
+            return 2;
         } catch (const rtl::Error& error) {
             printError(error.message());
         } catch (const std::exception& error) {

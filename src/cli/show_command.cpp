@@ -1,61 +1,160 @@
 #include "cli/command_line_user.h"
 #include "cli/commands.h"
 #include "cli/csv_writer.h"
+#include "cli/show_options.h"
 #include "goods_database/goods_loader.h"
+#include "goods_database/goods_tables.h"
+#include "goods_database/text_forms.h"
 #include "rtl/file_io.h"
+#include "rtl/number_text.h"
 #include "sales_reports/report_format.h"
 #include "sales_reports/report_loader.h"
 
-#include <initializer_list>
+#include <array>
+#include <vector>
 
 namespace cli {
 
 namespace {
 
-// "[NAME]", the field names, then every record in the table's order.
-void printTable(txt::TTextTable& table, std::FILE* out) {
+// A total in the text form of its field; only the amounts are totalled.
+QString sumText(const QString& field, txt::TTextTable& table, const rtl::FormatSettings& settings) {
+    const auto scaledDown = [](rtl::Currency sum, std::int64_t divisor) {
+        return (sum >= 0 ? sum + divisor / 2 : sum - divisor / 2) / divisor;
+    };
+    if (field == u"BALANCE")
+        return goods::quantityText(scaledDown(table.Recalcfield(field), 10), settings);
+    if (field == u"PRICE")
+        return goods::moneyText(scaledDown(table.Recalcfield(field), 100), settings);
+    if (field == u"DISKONT")
+        return goods::percentText(scaledDown(table.Recalcfield(field), 100), settings);
+    return {};
+}
+
+void writeOut(CsvWriter& csv, std::FILE* out) {
+    std::fwrite(csv.text().data(), 1, csv.text().size(), out);
+    csv.text().clear();
+}
+
+// "[NAME]", the field names, then every visible record in the table's order (or against it);
+// with sums, "[NAME sums]" and the totals.
+void printTable(txt::TTextTable& table, const ShowOptions& options,
+                const rtl::FormatSettings& settings, std::FILE* out) {
     CsvWriter csv;
     csv.rawLine(u'[' + table.Name() + u']');
     const int fieldCount = table.Fields().Count();
     for (int field = 0; field < fieldCount; ++field)
         csv.field(table.Fields()[field].FieldName());
     csv.endLine();
-    for (table.First(); !table.Eof(); table.Next()) {
+    const auto printRecord = [&] {
         for (int field = 0; field < fieldCount; ++field)
             csv.field(table.Fields()[field].AsString());
         csv.endLine();
-        if (csv.text().size() > 1 << 20) {
-            std::fwrite(csv.text().data(), 1, csv.text().size(), out);
-            csv.text().clear();
-        }
+        if (csv.text().size() > 1 << 20)
+            writeOut(csv, out);
+    };
+    if (options.descending) {
+        for (table.Last(); !table.Bof(); table.Prior())
+            printRecord();
+    } else {
+        for (table.First(); !table.Eof(); table.Next())
+            printRecord();
     }
-    std::fwrite(csv.text().data(), 1, csv.text().size(), out);
+    if (options.sums) {
+        csv.rawLine(u'[' + table.Name() + QStringLiteral(" sums]"));
+        for (int field = 0; field < fieldCount; ++field)
+            csv.field(sumText(table.Fields()[field].FieldName(), table, settings));
+        csv.endLine();
+    }
+    writeOut(csv, out);
 }
 
-void printTables(std::initializer_list<txt::TTextTable*> tables, std::FILE* out) {
-    for (txt::TTextTable* table : tables)
-        printTable(*table, out);
+// A range bound as the ordered field takes it: a whole number, a number with the user's
+// separator, or a text.
+txt::TVarRec rangeKey(const QString& text, const txt::TTextTable& table,
+                      const rtl::FormatSettings& settings) {
+    switch (table.Fields()[table.SortIndex()].DataType()) {
+    case db::TFieldType::ftInteger:
+        return rtl::textToInt32(text);
+    case db::TFieldType::ftFloat:
+        return static_cast<long double>(rtl::textToFloat(text, settings));
+    default:
+        return text;
+    }
+}
+
+void query(txt::TTextTable& table, const ShowOptions& options,
+           const rtl::FormatSettings& settings) {
+    if (!options.order.isEmpty()) {
+        // Every name must be a field: the table itself would pass over a misspelt one.
+        for (const QString& name : options.order.split(u';', Qt::SkipEmptyParts))
+            table.FieldByName(name.trimmed());
+        table.SetIndexFieldNames(options.order);
+    }
+    if (options.range) {
+        const std::array low{rangeKey(options.range->first, table, settings)};
+        const std::array high{rangeKey(options.range->second, table, settings)};
+        table.SetRange(low, high);
+    }
+    if (options.filter) {
+        table.SetFilter(*options.filter);
+        table.SetFiltered(true);
+    }
+}
+
+int printTables(const std::vector<txt::TTextTable*>& tables, const ShowOptions& options,
+                const Context& context) {
+    std::vector<txt::TTextTable*> shown;
+    QStringList names;
+    for (txt::TTextTable* table : tables) {
+        names << table->Name();
+        if (options.table.isEmpty() ||
+            table->Name().compare(options.table, Qt::CaseInsensitive) == 0)
+            shown.push_back(table);
+    }
+    if (shown.empty())
+        throw UsageError(QStringLiteral("У файлі \"%1\" немає таблиці \"%2\"; є: %3")
+                             .arg(options.file, options.table, names.join(QStringLiteral(", "))));
+    for (txt::TTextTable* table : shown) {
+        query(*table, options, context.settings);
+        printTable(*table, options, context.settings, context.out);
+    }
+    return 0;
+}
+
+// For querying, the tables are opened with typed fields once the loader reopens them.
+void typeFields(const std::vector<txt::TTextTable*>& tables) {
+    for (txt::TTextTable* table : tables) {
+        QStringList names;
+        table->GetFieldNamesTxt(names);
+        table->SetFieldTypes(queryFieldTypes(names));
+        table->SetFieldSizes(queryFieldSizes(names));
+    }
 }
 
 } // namespace
 
 int runShow(const Context& context, const QStringList& arguments) {
-    const QString& path = arguments.at(0);
+    const ShowOptions options = parseShowOptions(arguments);
     CommandLineUser user;
-    const QByteArray head = rtl::readFileHead(path, 8);
+    const QByteArray head = rtl::readFileHead(options.file, 8);
     const std::string_view signature(head.constData(), static_cast<std::size_t>(head.size()));
     if (signature == reports::kCurrentSignature || signature == reports::kPeriodSignature) {
         reports::ReportTables tables(context.settings);
-        if (!reports::LoadSalesReport(path, tables, user))
+        const std::vector<txt::TTextTable*> both{&tables.TTPeriod, &tables.TTSmen};
+        if (options.querying())
+            typeFields(both);
+        if (!reports::LoadSalesReport(options.file, tables, user))
             return 1;
-        printTables({&tables.TTPeriod, &tables.TTSmen}, context.out);
-        return 0;
+        return printTables(both, options, context);
     }
     goods::GoodsTables tables(context.settings);
-    if (!goods::LoadBin(path, tables, user))
+    const std::vector<txt::TTextTable*> all{&tables.TT, &tables.TTGroup, &tables.TTDisk};
+    if (options.querying())
+        typeFields(all);
+    if (!goods::LoadBin(options.file, tables, user))
         return 1;
-    printTables({&tables.TT, &tables.TTGroup, &tables.TTDisk}, context.out);
-    return 0;
+    return printTables(all, options, context);
 }
 
 } // namespace cli

@@ -232,6 +232,80 @@ TEST(Rx90conv, ShowAndBin2xlsNameTheFileTheyCannotRead) {
     EXPECT_EQ(process.exitCode(), 1);
 }
 
+TEST(Rx90conv, ShowQueriesTheTablesWithTypedFields) {
+    QTemporaryDir dir;
+    const QString goods = dir.filePath(QStringLiteral("goods.bin"));
+    ASSERT_EQ(rx90conv({QStringLiteral("xls2bin"), test_support::fixture("goods/lo-goods-text.xls"),
+                        goods})
+                  .exitCode,
+              0);
+    // The goods' codes (TCOD) in the order each call prints them.
+    const auto codes = [&](const QStringList& options) {
+        const ProcessResult shown = rx90conv(QStringList{QStringLiteral("show"), goods} + options);
+        EXPECT_EQ(shown.exitCode, 0)
+            << options.join(u' ').toStdString() << ": " << shown.err.toStdString();
+        QStringList lines = shown.out.split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(lines.value(0), u"[TT]") << shown.out.toStdString();
+        QStringList result;
+        for (const QString& line : lines.mid(2)) {
+            if (line.startsWith(u'['))
+                break;
+            result << line.section(u',', 1, 1);
+        }
+        return result.join(u' ');
+    };
+    struct Case {
+        QStringList options;
+        const char* codes;
+    };
+    const Case cases[] = {
+        {{"--table", "tt"}, "1 25 9999999999999 1234567"},
+        {{"--table", "TT", "--order", "PRICE"}, "25 9999999999999 1 1234567"},
+        {{"--table", "TT", "--order", "PRICE", "--desc"}, "1234567 1 9999999999999 25"},
+        {{"--table", "TT", "--filter", "PRICE > 100"}, "1 1234567"},
+        {{"--table", "TT", "--filter", "(price > 100) and (GROUP = 1)"}, "1 1234567"},
+        {{"--table", "TT", "--filter", "(PRICE < 0) OR (NAME = 'послуга із заточування ножів')"},
+         "25"},
+        {{"--table", "TT", "--filter", "TCOD = 9999999999999"}, "9999999999999"},
+        // The two goods of group 1 come out in the order the partition sort leaves equal keys.
+        {{"--table", "TT", "--order", "GROUP", "--range", "1", "2"}, "1234567 1 25"},
+        {{"--table", "TT", "--order", "PRICE", "--range", "0", "200", "--filter", "GROUP = 1"},
+         "1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(codes(c.options).toStdString(), c.codes) << c.options.join(u' ').toStdString();
+
+    // Totals of the amounts only, each in its own form; the filter applies.
+    const ProcessResult sums = rx90conv({QStringLiteral("show"), goods, QStringLiteral("--table"),
+                                         QStringLiteral("TT"), QStringLiteral("--sums")});
+    ASSERT_EQ(sums.exitCode, 0) << sums.err.toStdString();
+    EXPECT_TRUE(sums.out.endsWith(u"[TT sums]\n,,,,,,,,,\"16,734\",\"623,45\",,,\n"))
+        << sums.out.toStdString();
+    const ProcessResult discounts = rx90conv(
+        {QStringLiteral("show"), goods, QStringLiteral("--table"), QStringLiteral("TTDisk"),
+         QStringLiteral("--filter"), QStringLiteral("GROUP < 20"), QStringLiteral("--sums")},
+        QStringLiteral("en_US.UTF-8"));
+    EXPECT_TRUE(discounts.out.endsWith(u"[TTDisk sums]\n,17.50,,,,,,,,,,,,,,,,\n"))
+        << discounts.out.toStdString();
+
+    // What is refused: a filter (exit 1, the filter named), calls that cannot be taken (exit 2).
+    const ProcessResult badFilter = rx90conv(
+        {QStringLiteral("show"), goods, QStringLiteral("--filter"), QStringLiteral("(PRICE >")});
+    EXPECT_EQ(badFilter.exitCode, 1);
+    EXPECT_TRUE(badFilter.err.contains(u"(PRICE >")) << badFilter.err.toStdString();
+    for (const QStringList& wrong :
+         {QStringList{"--range", "1", "2"}, QStringList{"--order"}, QStringList{"--frobnicate"},
+          QStringList{"--table", "TTX"}, QStringList{"--order", "NOSUCH"}}) {
+        const ProcessResult refused = rx90conv(QStringList{QStringLiteral("show"), goods} + wrong);
+        EXPECT_NE(refused.exitCode, 0) << wrong.join(u' ').toStdString();
+        EXPECT_FALSE(refused.err.isEmpty()) << wrong.join(u' ').toStdString();
+    }
+    EXPECT_EQ(
+        rx90conv({QStringLiteral("show"), goods, QStringLiteral("--table"), QStringLiteral("TTX")})
+            .exitCode,
+        2);
+}
+
 TEST(Rx90conv, FailuresAndWrongCalls) {
     const ProcessResult missing =
         rx90conv({QStringLiteral("cells"), QStringLiteral("/no/such.xls")});
@@ -242,6 +316,7 @@ TEST(Rx90conv, FailuresAndWrongCalls) {
     const ProcessResult help = rx90conv({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains(u"rx90conv cells"));
+    EXPECT_TRUE(help.out.contains(u"--filter"));
 
     EXPECT_EQ(rx90conv({QStringLiteral("frobnicate")}).exitCode, 2);
     EXPECT_EQ(rx90conv({QStringLiteral("cells")}).exitCode, 2);
