@@ -5,10 +5,12 @@
 // farr, so ordering never moves grid rows. Field lists come from FilDS, FieldTypes and
 // FieldSizes, or from another dataset (Table).
 
+#include "TxtTable/filter_program.h"
 #include "TxtTable/index_entry.h"
 #include "TxtTable/key_kind.h"
 #include "TxtTable/key_values.h"
 #include "TxtTable/str_grid.h"
+#include "TxtTable/visible_rows.h"
 #include "db/dataset.h"
 #include "rtl/currency.h"
 #include "rtl/format_settings.h"
@@ -18,6 +20,7 @@
 #include <QVariant>
 #include <array>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -102,6 +105,40 @@ public:
     int FieldWidth(int field) const { return FFldWidths.at(static_cast<std::size_t>(field)); }
     int RecordBufferSize() const { return FRecBufSize; }
 
+    // Querying: filters, ranges and sums.
+    // Compiles the filter text; the empty text switches the filter off. A text that is not
+    // comparisons joined by AND and OR is refused with a database error naming it, and the filter
+    // stays as it was. A closed table compiles it when it opens.
+    void SetFilter(const QString& value);
+    // Shows only the records the filter accepts (with an empty filter: every record) and counts
+    // them at once, so a value the filter cannot convert is reported here.
+    void SetFiltered(bool value);
+    // The range's start and end on the index field, from the first of the values; they take
+    // effect at ApplyRange.
+    void StartRange(std::span<const TVarRec> KeyValues);
+    void EndRange(std::span<const TVarRec> KeyValues);
+    // Shows only the records whose index key lies between the start and the end, both included,
+    // and stands on the last of them. Refused on a table without an index field and for a bound
+    // that does not convert to its keys.
+    void ApplyRange();
+    void CancelRange();
+    void SetRange(std::span<const TVarRec> StartValues, std::span<const TVarRec> EndValues);
+    bool RangeApplied() const { return ranges; }
+    // The total of a numeric (integer or float) field; 0 for any other.
+    rtl::Currency SumField(int index) const;
+    // SumField of the field of that name, Latin letters in either case; an unknown name is a
+    // database error.
+    rtl::Currency SumFieldByName(const QString& name) const;
+    // Totals every numeric field over the visible records: each value to four decimals, exactly.
+    // A total beyond 64 bits is a database error naming the field, and the totals stay as they
+    // were.
+    void Recalcall();
+    // The same with each value first rounded to two decimals; a value that is not a number is a
+    // conversion error.
+    void RecalcR2();
+    // One numeric field's total over the visible records, not stored; 0 for any other name.
+    rtl::Currency Recalcfield(const QString& fieldname);
+
 protected:
     // --- Served to the dataset framework ---
     std::unique_ptr<char[]> AllocRecordBuffer() override;
@@ -136,8 +173,9 @@ protected:
     int VisibleRowOfBuffer(db::TConstRecordBuffer buffer) const override;
     int VisibleRowAtCursor() const override;
 
-    // The record-acceptance test: every record while no filter is on.
-    virtual bool RecordAccepted() { return true; }
+    // The record-acceptance test of the cursor: every record while no filter is on, else the
+    // filter's verdict on the record at FCurRec. Counts and views apply the same filter.
+    virtual bool RecordAccepted();
 
 private:
     // What a record buffer holds after the field texts: the row id (the bookmark) at byte 0, a
@@ -152,10 +190,6 @@ private:
     RecordInfo ReadRecordInfo(db::TConstRecordBuffer buffer) const;
     void WriteRecordInfo(db::TRecordBuffer buffer, const RecordInfo& info) const;
 
-    // Every position is visible until filters and ranges hide some.
-    int VisibleRowOfPosition(int position) const { return position; }
-    int PositionOfVisibleRow(int row) const { return row; }
-
     // Opening.
     // False when the list holds more fields than a table can have.
     bool BuildFieldsFromProperties();
@@ -163,11 +197,6 @@ private:
     void CreateDescriptor(const QString& name, QChar typeLetter);
     void LayOutRecord();
     [[noreturn]] void RefuseOpen(const QString& problem);
-
-    // Range tests; without a range every position is in range and nothing stops the cursor.
-    bool InRange(int) const { return true; }
-    bool BackStop(int) const { return false; }
-    bool ForwardStop(int) const { return false; }
 
     // Record buffers and cells.
     std::string_view BufferText(db::TRecordBuffer buffer, int field) const;
@@ -265,6 +294,64 @@ private:
     // table needs a binary search instead of a scan.
     int FKeysField = -1;      // every position in use has a cached key for this field
     bool FKeysSorted = false; // and those keys ascend
+
+    // Filters, ranges and sums.
+    // The record tests of the cursor. Without a range every position is in range and nothing
+    // stops the cursor; with one on ascending keys it stops at ffirst and flast.
+    bool InRange(int position) const;
+    bool BackStop(int position) const { return ranges && position <= ffirst; }
+    bool ForwardStop(int position) const { return ranges && position >= flast; }
+    // View rows and positions: the same while nothing is hidden.
+    int VisibleRowOfPosition(int position) const;
+    int PositionOfVisibleRow(int row) const;
+
+    // The fields a filter can name: the open table's.
+    std::vector<FilterField> filterFields() const;
+    // Compiles the filter text again if the table opened with other fields than it was compiled
+    // against; a text refused while the filter is on switches it off and raises the error.
+    void compileFilterForFields();
+    bool acceptsPosition(int position) const;
+    // Whether the record at a position is shown: the filter and the range pass it. One whose test
+    // raises an error is not shown (visibleAt) or raises it (visibleOrRaise).
+    bool visibleAt(int position) const;
+    bool visibleOrRaise(int position) const;
+    // The positions that can be visible: all, or those between the range's stops.
+    std::pair<int, int> candidatePositions() const;
+    int countVisible(bool raise) const;
+    // Something the visible records depend on changed.
+    void queryChanged() { ++queryGeneration_; }
+    QueryStamp currentStamp() const;
+    // fReccount: current when stamped since the last change; recounted when not.
+    bool countCurrent() const;
+    void stampCount();
+    void refreshCount();
+    // Brings the checks cached for the filter, the range and the count up to date (opening,
+    // first, last).
+    void refreshQuery();
+    // After the visible records changed as a whole: views reread, the cursor on the first.
+    void showFromFirst();
+    const VisibleRows& visibleRows() const;
+
+    // The range: its bounds converted and, on ascending keys, its stops.
+    const RangeState& rangeState() const;
+    // Also finds whether the keys ascend (caching them), and sets ffirst and flast.
+    void prepareRange();
+    void cacheKeysAndCheckOrder();
+    RangeBound rangeBound(const QVariant& value, KeyKind kind) const;
+    bool keyInRange(int position, const RangeState& range) const;
+
+    // Sums: the totals of the numeric fields over the visible records.
+    bool isNumericField(int field) const;
+    enum class SumRounding { FourDecimals, TwoDecimals };
+    std::vector<rtl::Currency> sumFields(std::span<const int> fields, SumRounding rounding) const;
+    void recalculate(SumRounding rounding);
+
+    std::optional<FilterProgram> filterProgram_;
+    std::uint64_t queryGeneration_ = 0;
+    QueryStamp countStamp_;
+    int countValue_ = -1;
+    mutable VisibleRows visible_;
+    mutable RangeState range_;
 };
 
 } // namespace txt

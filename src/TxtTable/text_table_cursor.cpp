@@ -33,6 +33,12 @@ std::string_view TTextTable::CellAt(int field, int position) const {
 
 db::TGetResult TTextTable::GetRecord(db::TRecordBuffer Buffer, db::TGetMode GetMode, bool DoCheck) {
     const int rowCount = FData.RowCount();
+    if (ranges)
+        prepareRange();
+    // Refetching the current record follows a resynchronisation, which may come after the order
+    // changed: views check it before they next read.
+    if (GetMode == db::TGetMode::gmCurrent)
+        visible_.checkOrder = true;
     // An emptied table shows an empty record; a record being edited or inserted is kept.
     if (GetRecordCount() == 0 && !Editing())
         if (db::TRecordBuffer active = ActiveBuffer())
@@ -65,8 +71,10 @@ db::TGetResult TTextTable::GetRecord(db::TRecordBuffer Buffer, db::TGetMode GetM
         }
         if (RecordAccepted() && InRange(FCurRec))
             break;
-        // A current record that is not accepted gives way to the next accepted one.
-        mode = db::TGetMode::gmNext;
+        // Moving on in the same direction; a current record that is not accepted gives way to
+        // the next accepted one.
+        if (mode == db::TGetMode::gmCurrent)
+            mode = db::TGetMode::gmNext;
     }
 
     const int row = farr[static_cast<std::size_t>(FCurRec)].Indx;
@@ -170,10 +178,12 @@ void TTextTable::SetBookmarkFlag(db::TRecordBuffer Buffer, db::TBookmarkFlag Val
 }
 
 void TTextTable::InternalFirst() {
+    refreshQuery();
     FCurRec = ranges ? ffirst : -1;
 }
 
 void TTextTable::InternalLast() {
+    refreshQuery();
     FCurRec = ranges ? flast : FData.RowCount();
 }
 
@@ -211,7 +221,10 @@ void TTextTable::SetRecNoImpl(int Value) {
 }
 
 int TTextTable::GetRecordCount() const {
-    return FFiltered || ranges ? fReccount : FData.RowCount();
+    if (!FFiltered && !ranges)
+        return FData.RowCount();
+    // Records that came in by other means than posting are counted when next asked for.
+    return countCurrent() ? fReccount : static_cast<int>(visibleRows().positions.size());
 }
 
 // --- Served to views ---

@@ -24,6 +24,13 @@ void TTextTable::InternalPost() {
 
     std::vector<std::string> keptTexts;
     const std::vector<std::string_view> texts = TextsToStore(inserting, keptTexts);
+    // While records are hidden the count follows the record: shown before the post, and after.
+    const bool counting = FFiltered || ranges;
+    bool wasVisible = false;
+    if (counting) {
+        refreshCount();
+        wasVisible = !inserting && visibleAt(FCurRec);
+    }
 
     // Everything that can refuse the post happens before anything changes.
     const bool keyed = FSortIndx >= 0 && FSortIndx < columns;
@@ -36,8 +43,6 @@ void TTextTable::InternalPost() {
 
     if (inserting) {
         ++FLastBookmark;
-        if (FFiltered || ranges)
-            ++fReccount;
         FCurRec = rowCount;
         TVar& entry = farr[static_cast<std::size_t>(FCurRec)];
         entry.Indx = FCurRec;
@@ -52,6 +57,13 @@ void TTextTable::InternalPost() {
         KeepOrder(std::move(newKey), othersSorted, inserting);
     else
         InvalidateOrder();
+
+    queryChanged();
+    if (counting) {
+        prepareRange();
+        fReccount += (visibleAt(FCurRec) ? 1 : 0) - (wasVisible ? 1 : 0);
+        stampCount();
+    }
 }
 
 std::vector<std::string_view> TTextTable::TextsToStore(bool inserting,
@@ -133,6 +145,12 @@ void TTextTable::InternalDelete() {
     const int rowCount = FData.RowCount();
     if (FCurRec < 0 || FCurRec >= rowCount)
         NoCurrentRecord();
+    const bool counting = FFiltered || ranges;
+    bool wasVisible = false;
+    if (counting) {
+        refreshCount();
+        wasVisible = visibleAt(FCurRec);
+    }
     const int row = farr[static_cast<std::size_t>(FCurRec)].Indx;
     FData.DeleteRow(row);
     for (int position = 0; position < rowCount; ++position)
@@ -141,8 +159,14 @@ void TTextTable::InternalDelete() {
     MoveEntry(FCurRec, rowCount - 1);
     if (FCurRec >= FData.RowCount())
         --FCurRec;
-    if (FFiltered || ranges)
-        --fReccount;
+    // The count and the range's stops follow the records, as applying the range again would;
+    // the cursor stays on the record that followed.
+    queryChanged();
+    if (counting) {
+        prepareRange();
+        fReccount -= wasVisible ? 1 : 0;
+        stampCount();
+    }
     // The framework's resynchronisation that follows shows the record after the deleted one
     // (the one before when the last was deleted).
 }

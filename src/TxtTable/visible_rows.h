@@ -1,0 +1,63 @@
+#pragma once
+
+// What a text table keeps while a filter or a range hides some of its records: the visible rows
+// that views read, the applied range's converted bounds and stop positions, and the stamp that
+// tells when either is out of date.
+
+#include "TxtTable/key_kind.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace txt {
+
+// What the visible records are worked out from: any difference outdates what was.
+struct QueryStamp {
+    int rows = -1;
+    int lastBookmark = 0;
+    int sortField = -1;
+    // Counts changes of the filter, the range and the records that the table makes itself.
+    std::uint64_t generation = 0;
+
+    friend bool operator==(const QueryStamp&, const QueryStamp&) = default;
+};
+
+// The visible records in order, as views number them.
+struct VisibleRows {
+    QueryStamp stamp;
+    bool valid = false;
+    // The order may have changed under the same stamp (the table was resynchronised): the next
+    // read compares it with the order the rows were worked out on.
+    bool checkOrder = false;
+    std::vector<int> positions; // view row -> position
+    std::vector<int> rows;      // position -> view row, -1 when hidden
+    std::vector<int> order;     // the grid row at each position when worked out
+};
+
+// A range bound in the form of the index field's keys.
+struct RangeBound {
+    std::int32_t integer = 0;
+    long double number = 0;
+    std::string text; // code page 1251, at most 255 bytes
+};
+
+// The applied range as the records' current order and keys give it.
+struct RangeState {
+    QueryStamp stamp;
+    bool keysAscending = false;
+    bool valid = false;
+    // Whether the keys ascend was looked into for this state (the cursor looks once).
+    bool keysChecked = false;
+    // The bounds converted to the index field's keys; when not, no record is in range.
+    bool usable = false;
+    KeyKind kind = KeyKind::Text;
+    RangeBound start;
+    RangeBound end;
+    // The keys ascend, so the records in range are exactly the positions between first and last.
+    bool ascending = false;
+    int first = -1;
+    int last = 0;
+};
+
+} // namespace txt
