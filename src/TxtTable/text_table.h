@@ -298,7 +298,7 @@ private:
     // Filters, ranges and sums.
     // The record tests of the cursor. Without a range every position is in range and nothing
     // stops the cursor; with one on ascending keys it stops at ffirst and flast.
-    bool InRange(int position) const;
+    bool InRange(int position) const { return !ranges || inRangeTest(position); }
     bool BackStop(int position) const { return ranges && position <= ffirst; }
     bool ForwardStop(int position) const { return ranges && position >= flast; }
     // View rows and positions: the same while nothing is hidden.
@@ -338,6 +338,7 @@ private:
     void prepareRange();
     void cacheKeysAndCheckOrder();
     RangeBound rangeBound(const QVariant& value, KeyKind kind) const;
+    bool inRangeTest(int position) const;
     bool keyInRange(int position, const RangeState& range) const;
 
     // Sums: the totals of the numeric fields over the visible records.

@@ -166,7 +166,16 @@ bool TTextTable::acceptsPosition(int position) const {
 }
 
 bool TTextTable::RecordAccepted() {
-    return !FFiltered || acceptsPosition(FCurRec);
+    if (!FFiltered)
+        return true;
+    // A record the filter cannot judge (a value that stopped converting after the filter was
+    // switched on) is not shown, as counts and views do not show it: a fetch that raised would
+    // leave a post half done.
+    try {
+        return acceptsPosition(FCurRec);
+    } catch (const rtl::ConversionError&) {
+        return false;
+    }
 }
 
 } // namespace txt

@@ -322,9 +322,7 @@ bool TTextTable::keyInRange(int position, const RangeState& range) const {
            compareKey(*key, range.end, range.kind) <= 0;
 }
 
-bool TTextTable::InRange(int position) const {
-    if (!ranges)
-        return true;
+bool TTextTable::inRangeTest(int position) const {
     const RangeState& range = rangeState();
     if (!range.usable)
         return false;

@@ -85,7 +85,7 @@ std::vector<rtl::Currency> TTextTable::sumFields(std::span<const int> fields,
                                       .arg(FFldNames.value(field), Name()));
     };
     for (int position = from; position < to; ++position) {
-        if (hiding && !visibleOrRaise(position))
+        if (hiding && !visibleAt(position))
             continue;
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const int field = fields[i];

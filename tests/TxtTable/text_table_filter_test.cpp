@@ -163,6 +163,20 @@ TEST(TextTableFilter, AValueThatDoesNotConvertOutsideAGroupIsReportedWhenSwitche
     EXPECT_EQ(walkedNumbers(*table).size(), 5u);
 }
 
+TEST(TextTableFilter, ARecordTheFilterCannotJudgeLaterIsNotShown) {
+    auto table = queryTable();
+    EXPECT_EQ(kept(*table, QStringLiteral("DATESTART > '01.01.2024'")),
+              (std::vector<int>{1, 2, 4, 5}));
+    // Posted with a date that does not convert: stored, not shown, and the post is complete.
+    test::appendRow(*table, {"6", "1", "", "Мед", "300", "1", "невідомо"});
+    EXPECT_EQ(table->State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(table->Data().RowCount(), 6);
+    EXPECT_EQ(table->RecordCount(), 4);
+    EXPECT_EQ(walkedNumbers(*table), (std::vector<int>{1, 2, 4, 5}));
+    EXPECT_NO_THROW(table->Recalcall());
+    EXPECT_EQ(table->SumFieldByName(QStringLiteral("PRICE")), (125 + 389 + 150 - 50) * 1000);
+}
+
 TEST(TextTableFilter, SwitchingCountsAndAnEmptyTextSwitchesOff) {
     auto table = queryTable();
     // Without a text the filter stays off, and all records are counted.
