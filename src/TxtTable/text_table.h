@@ -9,6 +9,8 @@
 #include "TxtTable/index_entry.h"
 #include "TxtTable/key_kind.h"
 #include "TxtTable/key_values.h"
+#include "TxtTable/query_clauses.h"
+#include "TxtTable/query_table_slot.h"
 #include "TxtTable/str_grid.h"
 #include "TxtTable/visible_rows.h"
 #include "db/dataset.h"
@@ -27,6 +29,8 @@
 #include <vector>
 
 namespace txt {
+
+struct TableContent;
 
 // Fields a table can have, and positions its index has (so records it holds: one less).
 inline constexpr int kMaxFields = 2049;
@@ -138,6 +142,34 @@ public:
     void RecalcR2();
     // One numeric field's total over the visible records, not stored; 0 for any other name.
     rtl::Currency Recalcfield(const QString& fieldname);
+
+    // Files, blobs and queries.
+    // The blob: with ReadFields the field count, FilDS and FieldTypes, then SumArray[0 ..
+    // field count], each ended by "·"; then "°" and every cell on a CR LF line.
+    QString GetAsBlob() const;
+    // Replaces the records and sums by the blob's (with ReadFields, the fields too). A damaged
+    // blob, or one whose cells do not make whole records, is refused and changes nothing.
+    void SetAsBlob(const QString& s);
+    // Adds the blob's records after the others and its sums to SumArray; on a closed table as
+    // SetAsBlob.
+    void AddBlob(const QString& s);
+    // The table file S: the free text Z, the header and sums, the cells; written atomically.
+    void SaveToFile(const QString& S, const QString& Z) const;
+    // Reads the table file S in place of the records (with ReadFields, the fields too) and
+    // returns its free text. A missing, short or damaged file changes nothing.
+    QString LoadFromFile(const QString& S);
+    // Closes and reopens the table, keeping the index order and the current record's field 0.
+    void refresh();
+    // The SQLite database file whose tables queries name.
+    const QString& DatabaseName() const { return FDatabaseName; }
+    void SetDatabaseName(const QString& value) { FDatabaseName = value; }
+    // Opens and closes every table the FROM clause of SQL names, links those the RELATION clause
+    // pairs, and releases them again.
+    void runquery();
+    // Query table slot k, 1 .. kQueryTables.
+    const TQueryTableSlot& XTABLE(int k) const {
+        return FQueryTables.at(static_cast<std::size_t>(k - 1));
+    }
 
 protected:
     // --- Served to the dataset framework ---
@@ -353,6 +385,14 @@ private:
     int countValue_ = -1;
     mutable VisibleRows visible_;
     mutable RangeState range_;
+
+    // Files, blobs and queries.
+    // Puts checked content in place of the records (appending: after them), with its sums; the
+    // index order returns to storage order and row ids run 1 .. RowCount.
+    void TakeContent(const TableContent& content, bool appending);
+    void TakeLoadedRows();
+    std::array<TQueryTableSlot, kQueryTables> FQueryTables;
+    QString FDatabaseName;
 };
 
 } // namespace txt
