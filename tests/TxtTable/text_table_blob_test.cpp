@@ -168,6 +168,22 @@ TEST(TextTableBlob, ControlsRereadTheRecords) {
     EXPECT_EQ(table->ViewRowCount(), 1);
 }
 
+TEST(TextTableBlob, AFilterCountsTheRecordsABlobBrings) {
+    auto table = priceTable(false);
+    fillPrices(*table);
+    table->SetFilter(QStringLiteral("CODE > 0"));
+    table->SetFiltered(true);
+    ASSERT_EQ(table->RecordCount(), 3);
+    // As many records as before, all of them counted before: only a recount sees the new ones.
+    table->SetAsBlob(utf8("°0\r\na\r\n1\r\n0\r\nb\r\n2\r\n5\r\nc\r\n3\r\n"));
+    EXPECT_EQ(table->RecordCount(), 1);
+    EXPECT_EQ(table->ViewRowCount(), 1);
+    EXPECT_EQ(records(*table), QStringList{"5|c|3"});
+    table->AddBlob(utf8("°7\r\nd\r\n4\r\n"));
+    EXPECT_EQ(table->RecordCount(), 2);
+    EXPECT_EQ(records(*table), (QStringList{"5|c|3", "7|d|4"}));
+}
+
 TEST(TextTableBlob, ADamagedBlobIsRefusedAndChangesNothing) {
     enum class Reader { Set, Add };
     enum class Error { Database, Conversion };
