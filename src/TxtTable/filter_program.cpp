@@ -105,9 +105,7 @@ FilterProgram::Value FilterProgram::load(const Step& step, const FilterRecord& r
     }
     case FilterValueKind::Number:
         // An empty or unreadable cell of a number field counts as 0.
-        value.number = convertCell(cell, [&](QStringView text) {
-                           return rtl::tryTextToFloat(text, settings_.decimalSeparator);
-                       }).value_or(0);
+        value.number = cellNumber(cell, settings_.decimalSeparator).value_or(0);
         break;
     }
     return value;
@@ -158,9 +156,7 @@ bool FilterProgram::compare(Comparison comparison, const Value& left, const Valu
                     ended = true;
                     return false;
                 }
-                const auto number = convertCell(text.text(), [&](QStringView view) {
-                    return rtl::tryTextToFloat(view, settings_.decimalSeparator);
-                });
+                const auto number = cellNumber(text.text(), settings_.decimalSeparator);
                 if (!number)
                     conversionFailed(text, QStringLiteral("не є числом"));
                 read = *number;

@@ -350,7 +350,9 @@ private:
     // The positions that can be visible: all, or those between the range's stops.
     std::pair<int, int> candidatePositions() const;
     int countVisible(bool raise) const;
-    // Something the visible records depend on changed.
+    // Something the visible records depend on changed: posting, deleting, the filter and the
+    // range say so; code that replaces the records by other means should too (a change of the
+    // row count, the last row id or fReccount is noticed anyway).
     void queryChanged() { ++queryGeneration_; }
     QueryStamp currentStamp() const;
     // fReccount: current when stamped since the last change; recounted when not.

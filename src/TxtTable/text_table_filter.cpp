@@ -139,7 +139,7 @@ void TTextTable::SetFiltered(bool value) {
         fReccount = FFiltered || ranges ? countVisible(value) : FData.RowCount();
         stampCount();
     } catch (...) {
-        FFiltered = previous;
+        FFiltered = previous && filterProgram_.has_value();
         queryChanged();
         throw;
     }

@@ -110,9 +110,7 @@ std::vector<rtl::Currency> TTextTable::sumFields(std::span<const int> fields,
                 }
                 value = *exact;
             } else {
-                const auto number = convertCell(text, [&](QStringView view) {
-                    return rtl::tryTextToFloat(view, FSettings.decimalSeparator);
-                });
+                const auto number = cellNumber(text, FSettings.decimalSeparator);
                 if (!number)
                     throw rtl::ConversionError(
                         QStringLiteral("Поле %1 таблиці %2: \"%3\" не є правильним числом")

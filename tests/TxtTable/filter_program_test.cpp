@@ -1,12 +1,15 @@
 // The filter program alone: the compiled text it makes of a filter, how it reads words, and how
 // it evaluates records, without a table.
 
+#include "TxtTable/cell_conversion.h"
 #include "TxtTable/filter_program.h"
 #include "rtl/codepage1251.h"
 #include "rtl/errors.h"
 #include "table_helpers.h"
 
+#include <bit>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -173,6 +176,50 @@ TEST(FilterProgram, EvaluatesLongAndDeepFiltersWithoutRecursion) {
     const auto wide = compile(many, fields);
     EXPECT_TRUE(wide.accepts(record({"9999"})));
     EXPECT_FALSE(wide.accepts(record({"10000"})));
+}
+
+TEST(FilterProgram, ReadsCellNumbersAsTheGeneralReadingDoes) {
+    std::vector<std::string> texts = {"",
+                                      "-",
+                                      "+",
+                                      ".",
+                                      ",",
+                                      "5,",
+                                      ",5",
+                                      "-0",
+                                      "+7",
+                                      "1e5",
+                                      "1,5E-3",
+                                      "12 345",
+                                      "1,2,3",
+                                      "０",
+                                      "007",
+                                      "-,5",
+                                      "123456789012345",
+                                      "1234567890123456",
+                                      "0,000000000000001",
+                                      "99999999999999,9"};
+    std::mt19937 random(20240213);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = random() % 3 == 0 ? "-" : "";
+        const int digits = 1 + static_cast<int>(random() % 18);
+        const int separatorAt = static_cast<int>(random() % (digits + 2));
+        for (int d = 0; d < digits; ++d) {
+            if (d == separatorAt)
+                text += ',';
+            text += static_cast<char>('0' + random() % 10);
+        }
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        const auto direct = txt::cellNumber(text, u',');
+        const auto general = rtl::tryTextToFloat(QString::fromUtf8(text), u',');
+        ASSERT_EQ(direct.has_value(), general.has_value()) << text;
+        if (direct) {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(*direct), std::bit_cast<std::uint64_t>(*general))
+                << text;
+        }
+    }
 }
 
 } // namespace
