@@ -95,17 +95,48 @@ void BM_Filter_SQLite(benchmark::State& state) {
         benchmark::DoNotOptimize(count.drain());
 }
 
-// --- Range: the records of 10,000 goods codes on the code order, walked ---
+// --- Range: the records of 10,000 goods codes on the code order, counted and walked ---
+
+struct CodeRange {
+    std::array<txt::TVarRec, 1> low{std::int32_t{kRangeLow}};
+    std::array<txt::TVarRec, 1> high{std::int32_t{kRangeHigh}};
+};
 
 void BM_Range_TextTable(benchmark::State& state) {
     QueryFixture& data = queryFixture();
     txt::TTextTable& table = *data.table;
     table.SetIndexFieldNames(QStringLiteral("TCOD"));
-    const std::array<txt::TVarRec, 1> low{std::int32_t{kRangeLow}};
-    const std::array<txt::TVarRec, 1> high{std::int32_t{kRangeHigh}};
+    const CodeRange range;
+    int count = 0;
+    for (auto _ : state) {
+        table.SetRange(range.low, range.high);
+        count = table.RecordCount();
+    }
+    table.CancelRange();
+    table.SetIndexFieldNames(QString());
+    if (count != kRangeHigh - kRangeLow + 1)
+        state.SkipWithError("the range did not keep every code in it");
+}
+
+void BM_Range_SQLite(benchmark::State& state) {
+    QueryFixture& data = queryFixture();
+    Statement count(data.base.db, "SELECT COUNT(*) FROM goods_q WHERE tcod BETWEEN ?1 AND ?2");
+    for (auto _ : state) {
+        sqlite3_bind_int(count.get(), 1, kRangeLow);
+        sqlite3_bind_int(count.get(), 2, kRangeHigh);
+        benchmark::DoNotOptimize(count.drain());
+    }
+}
+
+// The walk goes through the cursor, which copies each record into the record buffer.
+void BM_RangeWalk_TextTable(benchmark::State& state) {
+    QueryFixture& data = queryFixture();
+    txt::TTextTable& table = *data.table;
+    table.SetIndexFieldNames(QStringLiteral("TCOD"));
+    const CodeRange range;
     std::int64_t codes = 0;
     for (auto _ : state) {
-        table.SetRange(low, high);
+        table.SetRange(range.low, range.high);
         codes = 0;
         for (table.First(); !table.Eof(); table.Next())
             codes += table.Fields()[kCodeField].AsInteger();
@@ -116,7 +147,7 @@ void BM_Range_TextTable(benchmark::State& state) {
         state.SkipWithError("the range did not keep every code in it");
 }
 
-void BM_Range_SQLite(benchmark::State& state) {
+void BM_RangeWalk_SQLite(benchmark::State& state) {
     QueryFixture& data = queryFixture();
     Statement select(data.base.db, "SELECT tcod FROM goods_q WHERE tcod BETWEEN ?1 AND ?2");
     for (auto _ : state) {
@@ -219,6 +250,8 @@ BENCHMARK(BM_Filter_TextTable)->Apply(inMilliseconds);
 BENCHMARK(BM_Filter_SQLite)->Apply(inMilliseconds);
 BENCHMARK(BM_Range_TextTable)->Apply(inMilliseconds);
 BENCHMARK(BM_Range_SQLite)->Apply(inMilliseconds);
+BENCHMARK(BM_RangeWalk_TextTable)->Apply(inMilliseconds);
+BENCHMARK(BM_RangeWalk_SQLite)->Apply(inMilliseconds);
 BENCHMARK(BM_Sums_TextTable)->Apply(inMilliseconds);
 BENCHMARK(BM_Sums_SQLite)->Apply(inMilliseconds);
 BENCHMARK(BM_FileWrite_TextTable)->Apply(inMilliseconds);

@@ -4,12 +4,14 @@
 // of plain ASCII, as every number and date is, is handed over without building a string.
 
 #include "TxtTable/cell_bytes.h"
+#include "rtl/currency.h"
 #include "rtl/number_text.h"
 
 #include <QStringView>
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -31,41 +33,73 @@ auto convertCell(std::string_view bytes, Convert convert) {
     return convert(QStringView(text));
 }
 
-// A cell read as a number, as rtl::tryTextToFloat reads it. Plain decimals of up to 15 digits, the
-// usual cell, are read directly: both integers below 10^15 and the power of ten are exact, so one
-// division rounds correctly, as the general reading does.
+// A plain decimal: an optional sign, then up to 15 digits with at most one separator among them,
+// nothing else. Most cells are; anything else goes through the general reading.
+struct PlainDecimal {
+    bool negative = false;
+    std::uint64_t digits = 0;
+    int decimals = 0;
+};
+
+inline std::optional<PlainDecimal> plainDecimal(std::string_view bytes, QChar decimalSeparator) {
+    if (decimalSeparator.unicode() >= 0x80)
+        return std::nullopt;
+    const char separatorByte = static_cast<char>(decimalSeparator.unicode());
+    PlainDecimal number;
+    std::size_t at = 0;
+    if (!bytes.empty() && (bytes[0] == '-' || bytes[0] == '+')) {
+        number.negative = bytes[0] == '-';
+        ++at;
+    }
+    int count = 0;
+    bool separator = false;
+    for (; at < bytes.size(); ++at) {
+        const char c = bytes[at];
+        if (c >= '0' && c <= '9') {
+            if (++count > 15)
+                return std::nullopt;
+            number.digits = number.digits * 10 + static_cast<unsigned>(c - '0');
+            number.decimals += separator ? 1 : 0;
+        } else if (c == separatorByte && !separator) {
+            separator = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (count == 0)
+        return std::nullopt;
+    return number;
+}
+
+// A cell read as a number, as rtl::tryTextToFloat reads it. For a plain decimal both the integer
+// below 10^15 and the power of ten are exact, so one division rounds correctly, as the general
+// reading does.
 inline std::optional<double> cellNumber(std::string_view bytes, QChar decimalSeparator) {
     static constexpr std::array<double, 16> kPowers = {
         1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    std::size_t at = 0;
-    const bool negative = !bytes.empty() && bytes[0] == '-';
-    if (!bytes.empty() && (bytes[0] == '-' || bytes[0] == '+'))
-        ++at;
-    std::uint64_t digits = 0;
-    int count = 0;
-    int decimals = 0;
-    bool separator = false;
-    bool simple = decimalSeparator.unicode() < 0x80;
-    for (; simple && at < bytes.size(); ++at) {
-        const char c = bytes[at];
-        if (c >= '0' && c <= '9') {
-            digits = digits * 10 + static_cast<unsigned>(c - '0');
-            ++count;
-            decimals += separator ? 1 : 0;
-            simple = count <= 15;
-        } else if (c == static_cast<char>(decimalSeparator.unicode()) && !separator) {
-            separator = true;
-        } else {
-            simple = false;
-        }
-    }
-    if (simple && count > 0) {
+    if (const auto plain = plainDecimal(bytes, decimalSeparator)) {
         const double value =
-            static_cast<double>(digits) / kPowers[static_cast<std::size_t>(decimals)];
-        return negative ? -value : value;
+            static_cast<double>(plain->digits) / kPowers[static_cast<std::size_t>(plain->decimals)];
+        return plain->negative ? -value : value;
     }
     return convertCell(
         bytes, [&](QStringView text) { return rtl::tryTextToFloat(text, decimalSeparator); });
+}
+
+// A cell read as ten-thousandths, as rtl::tryTextToCurrency reads it. A plain decimal of at most
+// four decimals is exact as it stands, when its ten-thousandths fit in 64 bits.
+inline std::optional<rtl::Currency> cellCurrency(std::string_view bytes, QChar decimalSeparator) {
+    static constexpr std::array<std::uint64_t, 5> kScales = {10000, 1000, 100, 10, 1};
+    constexpr auto kMost = static_cast<std::uint64_t>(std::numeric_limits<rtl::Currency>::max());
+    if (const auto plain = plainDecimal(bytes, decimalSeparator); plain && plain->decimals <= 4) {
+        const std::uint64_t scale = kScales[static_cast<std::size_t>(plain->decimals)];
+        if (plain->digits <= kMost / scale) {
+            const auto units = static_cast<rtl::Currency>(plain->digits * scale);
+            return plain->negative ? -units : units;
+        }
+    }
+    return convertCell(
+        bytes, [&](QStringView text) { return rtl::tryTextToCurrency(text, decimalSeparator); });
 }
 
 } // namespace txt

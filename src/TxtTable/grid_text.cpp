@@ -2,23 +2,22 @@
 
 #include "TxtTable/str_grid.h"
 
-#include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace txt {
 
 std::string gridText(const TStrGrid& grid) {
     std::size_t size = 0;
-    for (int row = 0; row < grid.RowCount(); ++row)
-        for (int col = 0; col < grid.ColCount(); ++col)
-            size += grid.CellBytes(col, row).size() + 2;
-    std::string text;
-    text.reserve(size);
-    for (int row = 0; row < grid.RowCount(); ++row) {
-        for (int col = 0; col < grid.ColCount(); ++col) {
-            text += grid.CellBytes(col, row);
-            text += "\r\n";
-        }
-    }
+    grid.ForEachCell([&](std::string_view cell) { size += cell.size() + 2; });
+    std::string text(size, '\0');
+    char* out = text.data();
+    grid.ForEachCell([&](std::string_view cell) {
+        std::memcpy(out, cell.data(), cell.size());
+        out += cell.size();
+        *out++ = '\r';
+        *out++ = '\n';
+    });
     return text;
 }
 
@@ -30,19 +29,32 @@ std::optional<GridCell> cellWithLineBreak(const TStrGrid& grid) {
     return std::nullopt;
 }
 
-std::vector<std::string_view> splitGridText(std::string_view text) {
-    std::vector<std::string_view> cells;
+std::size_t lineBreakBytes(std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text)
+        count += static_cast<std::size_t>(c == '\r') + static_cast<std::size_t>(c == '\n');
+    return count;
+}
+
+std::size_t gridCellCount(std::string_view text) {
+    if (text.empty())
+        return 0;
+    // Each line end before the last byte is an LF (alone or after a CR) or a CR without an LF
+    // after it. The last byte adds one cell either way: as a line end, or as text that is a line.
+    const char* const data = text.data();
+    const std::size_t last = text.size() - 1;
+    std::size_t ends = 0;
     std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
-        cells.push_back(text.substr(at, end - at));
-        at = end;
-        if (at < text.size() && text[at] == '\r')
-            ++at;
-        if (at < text.size() && text[at] == '\n')
-            ++at;
+    // Each block is compared with the block one byte further on for the LF after a CR.
+    for (; at + 17 <= text.size(); at += 16) {
+        const unsigned lineFeeds = byteMask16(data + at, '\n');
+        const unsigned loneReturns = byteMask16(data + at, '\r') & ~byteMask16(data + at + 1, '\n');
+        ends += static_cast<std::size_t>(std::popcount(lineFeeds) + std::popcount(loneReturns));
     }
-    return cells;
+    for (; at < last; ++at)
+        ends += static_cast<std::size_t>(data[at] == '\n' ||
+                                         (data[at] == '\r' && data[at + 1] != '\n'));
+    return ends + 1;
 }
 
 } // namespace txt

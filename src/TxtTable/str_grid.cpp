@@ -1,6 +1,7 @@
 #include "TxtTable/str_grid.h"
 
 #include "TxtTable/cell_bytes.h"
+#include "TxtTable/grid_text.h"
 #include "db/dataset.h"
 #include "rtl/codepage1251.h"
 #include "rtl/errors.h"
@@ -64,6 +65,39 @@ void TStrGrid::appendItem(std::string_view text, TObject object) {
     FItems.push_back(storeText(text, object));
     if (object != 0 && FObjectRowsValid && FCol > 0)
         FObjectRows.try_emplace(object, static_cast<int>((FItems.size() - 1) / FCol));
+}
+
+void TStrGrid::appendGridText(std::string_view text, std::size_t cellCount) {
+    if (cellCount == 0)
+        return;
+    const std::size_t base = FText.size();
+    if (base + text.size() > std::numeric_limits<std::uint32_t>::max())
+        throw rtl::Error(QStringLiteral("Таблиця не вміщує стільки тексту"));
+    if (FCol <= 0 || cellCount % static_cast<std::size_t>(FCol) != 0)
+        throw rtl::Error(
+            QStringLiteral("%1 клітинок не складають цілих рядків по %2").arg(cellCount).arg(FCol));
+    FText.append(text);
+    const std::size_t first = FItems.size();
+    FItems.resize(first + cellCount);
+    std::size_t next = first;
+    std::size_t used = 0;
+    forEachGridCell(text, [&](std::size_t offset, std::size_t length) {
+        if (next < FItems.size())
+            FItems[next] = Item{static_cast<std::uint32_t>(base + offset),
+                                static_cast<std::uint32_t>(length), 0};
+        ++next;
+        used += length;
+    });
+    if (next != FItems.size()) {
+        FItems.resize(first);
+        FText.resize(base);
+        throw rtl::Error(QStringLiteral("Текст таблиці має %1 клітинок, а не %2")
+                             .arg(next - first)
+                             .arg(cellCount));
+    }
+    // The line ends between the cells stay in the block as text no cell uses.
+    FUnusedText += text.size() - used;
+    FRow += static_cast<int>(cellCount / static_cast<std::size_t>(FCol));
 }
 
 void TStrGrid::setItemText(std::size_t index, std::string_view text) {

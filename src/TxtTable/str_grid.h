@@ -10,6 +10,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -85,6 +86,13 @@ public:
     void SetCellBytes(int col, int row, std::string_view bytes) {
         setItemText(checked(itemIndex(col, row)), bytes);
     }
+    // Every cell's bytes, row by row and in each row column by column.
+    template <class Visit>
+    void ForEachCell(Visit visit) const {
+        const std::size_t cells = std::min(FItems.size(), itemIndex(0, FRow));
+        for (std::size_t i = 0; i < cells; ++i)
+            visit(std::string_view(FText.data() + FItems[i].offset, FItems[i].length));
+    }
 
 private:
     friend class TTextTable;
@@ -115,6 +123,9 @@ private:
     // Appends a row of cells (fewer than ColCount: the rest empty) without an object.
     void appendRow(std::span<const std::string_view> cells);
     void appendItem(std::string_view text, TObject object = 0);
+    // Appends the cells of a grid's text (see grid_text.h), cellCount of them, whole rows, without
+    // objects. The text is stored as it stands; the cells point into it.
+    void appendGridText(std::string_view text, std::size_t cellCount);
     // Text stored at the end of the block.
     Item storeText(std::string_view text, TObject object);
     void compactIfWasteful();

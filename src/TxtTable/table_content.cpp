@@ -5,6 +5,8 @@
 #include "TxtTable/text_table.h"
 #include "rtl/errors.h"
 
+#include <algorithm>
+
 namespace txt {
 
 int columnsWhenOpened(const TTextTable& table, const QString& fieldList,
@@ -59,6 +61,11 @@ QString headerAndSumsText(const TTextTable& table, int sumCount) {
 }
 
 std::string gridTextToWrite(const TTextTable& table) {
+    std::string text = gridText(table.Data());
+    const auto cells = static_cast<std::size_t>(table.Data().RowCount()) *
+                       static_cast<std::size_t>(std::max(table.Data().ColCount(), 0));
+    if (lineBreakBytes(text) == 2 * cells)
+        return text;
     if (const std::optional<GridCell> cell = cellWithLineBreak(table.Data())) {
         const QString field = cell->col < table.Fields().Count()
                                   ? table.Fields()[cell->col].FieldName()
@@ -68,7 +75,7 @@ std::string gridTextToWrite(const TTextTable& table) {
                                      .arg(table.Name(), field)
                                      .arg(cell->row + 1));
     }
-    return gridText(table.Data());
+    return text;
 }
 
 } // namespace txt

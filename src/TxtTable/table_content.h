@@ -24,8 +24,10 @@ struct TableContent {
     int columns = 0;
     // SumArray[i] := sums[i]; entries beyond the table's sums are passed over.
     std::vector<rtl::Currency> sums;
-    // Views into text the caller keeps alive until the table has taken the content.
-    std::vector<std::string_view> cells;
+    // The grid's text (see grid_text.h) and the number of cells in it; the caller keeps the text
+    // alive until the table has taken the content.
+    std::string_view cellText;
+    std::size_t cellCount = 0;
 };
 
 // The columns the table has when opened with that field list and types and the rest of its

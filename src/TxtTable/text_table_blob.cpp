@@ -98,9 +98,9 @@ void TTextTable::SetAsBlob(const QString& s) {
         const QStringView item = sumItem(blob, i);
         content.sums.push_back(item.isEmpty() ? 0 : sumOfItem(item, FSettings).value_or(0));
     }
-    content.cells = splitGridText(blob.cellText);
-    if (const std::optional<QString> problem =
-            cellsProblem(content.cells.size(), content.columns, 0))
+    content.cellText = blob.cellText;
+    content.cellCount = gridCellCount(content.cellText);
+    if (const std::optional<QString> problem = cellsProblem(content.cellCount, content.columns, 0))
         refuseBlob(Name(), *problem);
 
     // The records are replaced: an edit in progress goes with them.
@@ -139,9 +139,10 @@ void TTextTable::AddBlob(const QString& s) {
                 QStringLiteral("сума поля %1 вийшла б за межі чисел").arg(FFldNames.value(i)));
         content.sums.push_back(added ? sum + *added : sum);
     }
-    content.cells = splitGridText(blob.cellText);
+    content.cellText = blob.cellText;
+    content.cellCount = gridCellCount(content.cellText);
     if (const std::optional<QString> problem =
-            cellsProblem(content.cells.size(), content.columns, FData.RowCount()))
+            cellsProblem(content.cellCount, content.columns, FData.RowCount()))
         refuseBlob(Name(), *problem);
 
     db::TControlsDisabled controlsOff(*this);

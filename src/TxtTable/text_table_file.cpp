@@ -92,9 +92,9 @@ QString TTextTable::LoadFromFile(const QString& S) {
             refuseFile(S, QStringLiteral("сума %1 «%2» не є числом").arg(i).arg(sums[i]));
         content.sums.push_back(*sum);
     }
-    content.cells = splitGridText(sections.cells);
-    if (const std::optional<QString> problem =
-            cellsProblem(content.cells.size(), content.columns, 0))
+    content.cellText = sections.cells;
+    content.cellCount = gridCellCount(content.cellText);
+    if (const std::optional<QString> problem = cellsProblem(content.cellCount, content.columns, 0))
         refuseFile(S, QStringLiteral("розділ 3: ") + *problem);
     const QString freeText = cellText(sections.freeText);
 

@@ -28,15 +28,7 @@ void TTextTable::TakeContent(const TableContent& content, bool appending) {
     for (std::size_t i = 0; i < content.sums.size() && i < fsumarr.size(); ++i)
         SetSumArray(static_cast<int>(i), content.sums[i]);
 
-    const auto columns = static_cast<std::size_t>(content.columns);
-    const std::size_t rows = content.cells.size() / columns;
-    std::size_t textBytes = 0;
-    for (const std::string_view cell : content.cells)
-        textBytes += cell.size();
-    FData.Reserve(static_cast<int>(rows), textBytes);
-    const std::span<const std::string_view> cells(content.cells);
-    for (std::size_t row = 0; row < rows; ++row)
-        FData.appendRow(cells.subspan(row * columns, columns));
+    FData.appendGridText(content.cellText, content.cellCount);
     TakeLoadedRows();
 }
 

@@ -97,9 +97,7 @@ std::vector<rtl::Currency> TTextTable::sumFields(std::span<const int> fields,
             rtl::Currency value = 0;
             if (rounding == SumRounding::FourDecimals) {
                 // Exactly as written, to four decimals; a text that is no number is passed over.
-                const auto exact = convertCell(text, [&](QStringView view) {
-                    return rtl::tryTextToCurrency(view, FSettings.decimalSeparator);
-                });
+                const auto exact = cellCurrency(text, FSettings.decimalSeparator);
                 if (!exact) {
                     const auto number = convertCell(text, [&](QStringView view) {
                         return rtl::tryTextToFloat(view, FSettings.decimalSeparator);

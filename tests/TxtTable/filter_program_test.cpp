@@ -178,7 +178,7 @@ TEST(FilterProgram, EvaluatesLongAndDeepFiltersWithoutRecursion) {
     EXPECT_FALSE(wide.accepts(record({"10000"})));
 }
 
-TEST(FilterProgram, ReadsCellNumbersAsTheGeneralReadingDoes) {
+TEST(FilterProgram, ReadsCellNumbersAndAmountsAsTheGeneralReadingsDo) {
     std::vector<std::string> texts = {"",
                                       "-",
                                       "+",
@@ -219,6 +219,9 @@ TEST(FilterProgram, ReadsCellNumbersAsTheGeneralReadingDoes) {
             EXPECT_EQ(std::bit_cast<std::uint64_t>(*direct), std::bit_cast<std::uint64_t>(*general))
                 << text;
         }
+        EXPECT_EQ(txt::cellCurrency(text, u','),
+                  rtl::tryTextToCurrency(QString::fromUtf8(text), u','))
+            << text;
     }
 }
 
