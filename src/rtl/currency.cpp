@@ -25,11 +25,15 @@ std::optional<Currency> tryTextToCurrency(QStringView text, QChar decimalSeparat
         whole = digits + std::string(static_cast<std::size_t>(shift), '0');
     } else {
         const std::int64_t cut = static_cast<std::int64_t>(digits.size()) + shift;
+        // The first dropped digit is a zero: the value rounds to zero, however small its
+        // exponent (which must not become a string of that many zeros).
+        if (cut < 0)
+            return Currency(0);
         if (cut > 0) {
             whole = digits.substr(0, static_cast<std::size_t>(cut));
             rest = digits.substr(static_cast<std::size_t>(cut));
         } else {
-            rest = std::string(static_cast<std::size_t>(-cut), '0') + digits;
+            rest = digits;
         }
         if (whole.size() > 19)
             return std::nullopt;

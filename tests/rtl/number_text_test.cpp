@@ -105,6 +105,12 @@ TEST(CurrencyText, ReadsExactlyToFourDecimals) {
     EXPECT_FALSE(rtl::tryTextToCurrency(u"922337203685477,5808", u','));
     EXPECT_FALSE(rtl::tryTextToCurrency(u"1E30", u','));
     EXPECT_EQ(rtl::tryTextToCurrency(u"1E-30", u','), 0);
+    EXPECT_EQ(rtl::tryTextToCurrency(u"-5E-5", u','), 0);
+    EXPECT_EQ(rtl::tryTextToCurrency(u"6E-5", u','), 1);
+    EXPECT_EQ(rtl::tryTextToCurrency(u"1E-4", u','), 1);
+    // An exponent of a billion is read without a billion digits.
+    EXPECT_EQ(rtl::tryTextToCurrency(u"11E-0999999999", u','), 0);
+    EXPECT_FALSE(rtl::tryTextToCurrency(u"11E+0999999999", u','));
     EXPECT_FALSE(rtl::tryTextToCurrency(u"12.5", u','));
     EXPECT_EQ(rtl::textToCurrency(u"12.5", point), 125000);
     EXPECT_THROW(rtl::textToCurrency(u"12,5", point), rtl::ConversionError);
