@@ -2,10 +2,21 @@
 
 #include "TxtTable/str_grid.h"
 
-#include <bit>
 #include <cstring>
 
 namespace txt {
+
+namespace {
+
+// std::popcount without a processor instruction for it is a library call; 16 bits need none.
+unsigned bitCount16(unsigned mask) {
+    mask = mask - ((mask >> 1) & 0x5555u);
+    mask = (mask & 0x3333u) + ((mask >> 2) & 0x3333u);
+    mask = (mask + (mask >> 4)) & 0x0F0Fu;
+    return (mask + (mask >> 8)) & 0x1Fu;
+}
+
+} // namespace
 
 std::string gridText(const TStrGrid& grid) {
     std::size_t size = 0;
@@ -49,7 +60,7 @@ std::size_t gridCellCount(std::string_view text) {
     for (; at + 17 <= text.size(); at += 16) {
         const unsigned lineFeeds = byteMask16(data + at, '\n');
         const unsigned loneReturns = byteMask16(data + at, '\r') & ~byteMask16(data + at + 1, '\n');
-        ends += static_cast<std::size_t>(std::popcount(lineFeeds) + std::popcount(loneReturns));
+        ends += bitCount16(lineFeeds) + bitCount16(loneReturns);
     }
     for (; at < last; ++at)
         ends += static_cast<std::size_t>(data[at] == '\n' ||
