@@ -210,6 +210,17 @@ TEST_F(TableFile, AMissingFileIsAnInputOutputError) {
     EXPECT_EQ(records(*table), (QStringList{"3|Хліб|18,25", "1|Сіль|7"}));
 }
 
+TEST_F(TableFile, ATableWithoutFieldsIsRefused) {
+    auto source = priceTable(false);
+    fillPrices(*source);
+    const QString file = path("prices.tbl");
+    source->SaveToFile(file, QString());
+    txt::TTextTable table(QStringLiteral("T"), test::commaSettings());
+    EXPECT_THROW(table.LoadFromFile(file), rtl::Error);
+    EXPECT_FALSE(table.Active());
+    EXPECT_EQ(table.Data().RowCount(), 0);
+}
+
 TEST_F(TableFile, RecordsThatCannotBeOrderedStayInStorageOrder) {
     auto table = priceTable(false);
     fillPrices(*table);

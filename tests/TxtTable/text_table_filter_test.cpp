@@ -52,6 +52,9 @@ TEST(TextTableFilter, KeepsTheRecordsEachFilterAccepts) {
         {"NAME > 'Р'", {1, 3, 5}},
         {"NAME = 'Сир (твердий)'", {3}},
         {"(NOTE = '(x)') OR (GROUP = 3)", {3, 4}},
+        // A quoted text holding an F and a ")" inside a group: neither is taken for a field or
+        // for the group's end.
+        {"(NOTE <> 'F)') AND (GROUP = 1)", {1, 3}},
         // TRUE and FALSE: a Boolean field's cell reads TRUE in any case; a text field's begins
         // with T.
         {"ACTIVE = TRUE", {1, 3, 5}},
@@ -111,6 +114,10 @@ TEST(TextTableFilter, RefusesWhatIsNotComparisonsJoinedByAndOr) {
         {"PRICE > 5 AND GROUP = 1", "AND та OR поєднують лише умови"},
         {"PRICE", "фільтр має бути умовою"},
         {"(NAME)", "у дужках має бути умова"},
+        {"'ХЛІБ'", "фільтр має бути умовою"},
+        {"AND (PRICE > 5)", "оператор «AND» не має лівого операнда"},
+        {"(PRICE > 5) OR 5", "AND та OR поєднують лише умови"},
+        {"(PRICE > 5) OR", "оператор «OR» не має правого операнда"},
         {"", "немає жодної умови"},
         {"   ", "немає жодної умови"},
         {"NONSENSE", "немає жодної умови (не розпізнано: NONSENSE)"},

@@ -220,4 +220,29 @@ TEST(TextTableRange, ShowsExactlyItsKeysWhateverTheOrder) {
     EXPECT_EQ(table->RecordCount(), 2);
 }
 
+TEST(TextTableRange, KeysNeverCachedForTheOrderAreReadFromTheCells) {
+    // Positions put in place by hand, without their keys: 7, 3, 5, 1 no longer ascend.
+    auto table = orderedTable("I", {"7", "1", "5", "3"});
+    const int first = table->DataIndex(0).Indx;
+    const int last = table->DataIndex(3).Indx;
+    txt::TVar entry;
+    entry.Indx = last;
+    table->SetDataIndex(0, entry);
+    entry.Indx = first;
+    table->SetDataIndex(3, entry);
+    ASSERT_EQ(shown(*table), (QStringList{"7", "3", "5", "1"}));
+
+    struct Case {
+        std::int32_t start;
+        std::int32_t end;
+        QStringList shown;
+    };
+    const Case cases[] = {{3, 5, {"3", "5"}}, {1, 3, {"3", "1"}}, {6, 9, {"7"}}, {8, 9, {}}};
+    for (const Case& c : cases) {
+        setRange(*table, c.start, c.end);
+        EXPECT_EQ(shown(*table), c.shown) << c.start << ".." << c.end;
+        EXPECT_EQ(table->RecordCount(), c.shown.size()) << c.start << ".." << c.end;
+    }
+}
+
 } // namespace

@@ -51,6 +51,7 @@ TEST(TextTableSums, TotalExactlyOrRoundedToTwoDecimals) {
         if (!c.rounded) {
             EXPECT_THROW(table->RecalcR2(), rtl::ConversionError) << c.what;
             EXPECT_EQ(table->SumField(1), c.exact) << c.what << ": totals kept";
+            EXPECT_FALSE(table->ControlsDisabled()) << c.what << ": the controls are back";
         } else {
             table->RecalcR2();
             EXPECT_EQ(table->SumField(1), *c.rounded) << c.what;
