@@ -3,8 +3,8 @@
 // each next to SQLite doing the same in the same run.
 //
 // The text table here has typed fields, as the command line's querying opens the goods table:
-// GROUP and TCOD integer, BALANCE and PRICE float; SQLite holds the same rows with the same
-// columns typed (its prices are numbers, not comma texts).
+// GROUP and TCOD integer, BALANCE and PRICE float; SQLite holds the same rows in the same 14
+// columns, typed alike (its prices are numbers, not comma texts).
 
 #include "text_table_fixture.h"
 
@@ -15,19 +15,11 @@ namespace {
 
 using namespace table_bench;
 
-constexpr int kGroupField = 0;
-constexpr int kBalanceField = 9;
 constexpr int kPriceField = 10;
 // Goods codes 30,001 .. 40,000 of the shuffled 1 .. 75,000.
 constexpr int kRangeLow = 30'001;
 constexpr int kRangeHigh = 40'000;
 const QString kFilter = QStringLiteral("(PRICE > 100) AND (GROUP = 5)");
-
-double commaNumber(const QString& text) {
-    QString point = text;
-    point.replace(u',', u'.');
-    return point.toDouble();
-}
 
 struct QueryFixture {
     Fixture& base = fixture();
@@ -43,19 +35,14 @@ struct QueryFixture {
         openEmpty(*table, QStringLiteral("IISSSSSSSFFSSS"));
         postAll(*table, base.rows, false);
 
-        base.db.exec("CREATE TABLE goods_q (grp INTEGER, tcod INTEGER, balance REAL, price "
-                     "REAL)");
-        Statement insert(base.db, "INSERT INTO goods_q VALUES (?1, ?2, ?3, ?4)");
-        base.db.exec("BEGIN");
-        for (int row = 0; row < kRows; ++row) {
-            sqlite3_bind_int(insert.get(), 1, base.rows.cell(row, kGroupField).toInt());
-            sqlite3_bind_int(insert.get(), 2, base.rows.cell(row, kCodeField).toInt());
-            sqlite3_bind_double(insert.get(), 3, commaNumber(base.rows.cell(row, kBalanceField)));
-            sqlite3_bind_double(insert.get(), 4, commaNumber(base.rows.cell(row, kPriceField)));
-            insert.step();
-            insert.reset();
-        }
-        base.db.exec("COMMIT");
+        // The same 14 columns as the text table, typed as its fields are.
+        base.db.exec("CREATE TABLE goods_q (grp INTEGER, tcod INTEGER, partnom TEXT, nnom TEXT, "
+                     "tax TEXT, ves TEXT, contr TEXT, zapret TEXT, attributes TEXT, balance "
+                     "REAL, price REAL, discount TEXT, uktzed TEXT, name TEXT)");
+        base.db.exec("INSERT INTO goods_q SELECT CAST(grp AS INTEGER), CAST(tcod AS INTEGER), "
+                     "partnom, nnom, tax, ves, contr, zapret, attributes, "
+                     "CAST(REPLACE(balance, ',', '.') AS REAL), "
+                     "CAST(REPLACE(price, ',', '.') AS REAL), discount, uktzed, name FROM goods");
         base.db.exec("CREATE INDEX goods_q_tcod ON goods_q (tcod)");
         Statement count(base.db, "SELECT COUNT(*) FROM goods_q WHERE price > 100 AND grp = 5");
         filterCount = static_cast<int>(count.drain());

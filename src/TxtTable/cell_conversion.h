@@ -41,11 +41,13 @@ struct PlainDecimal {
     int decimals = 0;
 };
 
-inline std::optional<PlainDecimal> plainDecimal(std::string_view bytes, QChar decimalSeparator) {
+// An out-parameter rather than an optional: returned through memory, the optional cost a stalled
+// load in every cell of a filter.
+inline bool plainDecimal(std::string_view bytes, QChar decimalSeparator, PlainDecimal& number) {
     if (decimalSeparator.unicode() >= 0x80)
-        return std::nullopt;
+        return false;
     const char separatorByte = static_cast<char>(decimalSeparator.unicode());
-    PlainDecimal number;
+    number = PlainDecimal{};
     std::size_t at = 0;
     if (!bytes.empty() && (bytes[0] == '-' || bytes[0] == '+')) {
         number.negative = bytes[0] == '-';
@@ -57,18 +59,16 @@ inline std::optional<PlainDecimal> plainDecimal(std::string_view bytes, QChar de
         const char c = bytes[at];
         if (c >= '0' && c <= '9') {
             if (++count > 15)
-                return std::nullopt;
+                return false;
             number.digits = number.digits * 10 + static_cast<unsigned>(c - '0');
             number.decimals += separator ? 1 : 0;
         } else if (c == separatorByte && !separator) {
             separator = true;
         } else {
-            return std::nullopt;
+            return false;
         }
     }
-    if (count == 0)
-        return std::nullopt;
-    return number;
+    return count > 0;
 }
 
 // A cell read as a number, as rtl::tryTextToFloat reads it. For a plain decimal both the integer
@@ -77,10 +77,10 @@ inline std::optional<PlainDecimal> plainDecimal(std::string_view bytes, QChar de
 inline std::optional<double> cellNumber(std::string_view bytes, QChar decimalSeparator) {
     static constexpr std::array<double, 16> kPowers = {
         1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    if (const auto plain = plainDecimal(bytes, decimalSeparator)) {
+    if (PlainDecimal plain; plainDecimal(bytes, decimalSeparator, plain)) {
         const double value =
-            static_cast<double>(plain->digits) / kPowers[static_cast<std::size_t>(plain->decimals)];
-        return plain->negative ? -value : value;
+            static_cast<double>(plain.digits) / kPowers[static_cast<std::size_t>(plain.decimals)];
+        return plain.negative ? -value : value;
     }
     return convertCell(
         bytes, [&](QStringView text) { return rtl::tryTextToFloat(text, decimalSeparator); });
@@ -91,11 +91,11 @@ inline std::optional<double> cellNumber(std::string_view bytes, QChar decimalSep
 inline std::optional<rtl::Currency> cellCurrency(std::string_view bytes, QChar decimalSeparator) {
     static constexpr std::array<std::uint64_t, 5> kScales = {10000, 1000, 100, 10, 1};
     constexpr auto kMost = static_cast<std::uint64_t>(std::numeric_limits<rtl::Currency>::max());
-    if (const auto plain = plainDecimal(bytes, decimalSeparator); plain && plain->decimals <= 4) {
-        const std::uint64_t scale = kScales[static_cast<std::size_t>(plain->decimals)];
-        if (plain->digits <= kMost / scale) {
-            const auto units = static_cast<rtl::Currency>(plain->digits * scale);
-            return plain->negative ? -units : units;
+    if (PlainDecimal plain; plainDecimal(bytes, decimalSeparator, plain) && plain.decimals <= 4) {
+        const std::uint64_t scale = kScales[static_cast<std::size_t>(plain.decimals)];
+        if (plain.digits <= kMost / scale) {
+            const auto units = static_cast<rtl::Currency>(plain.digits * scale);
+            return plain.negative ? -units : units;
         }
     }
     return convertCell(

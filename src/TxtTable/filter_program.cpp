@@ -85,30 +85,33 @@ FilterProgram::Value FilterProgram::load(const Step& step, const FilterRecord& r
     const int field = static_cast<int>(step.index);
     std::string_view cell = record.cell(field);
     cell = cell.substr(0, std::min(cell.size(), kTextLength));
-    Value value{fields_[step.index].kind, false, 0, cell.data(), cell.size(), field};
-    switch (value.kind) {
+    // Each case returns a value it builds whole: a local copied out afterwards was read back in
+    // wider loads than it was written with, which stalled every cell of a filter.
+    const FilterValueKind kind = fields_[step.index].kind;
+    switch (kind) {
     case FilterValueKind::Text:
         break;
-    case FilterValueKind::Boolean:
-        value.flag = cell.size() == 4 &&
-                     std::equal(cell.begin(), cell.end(), "TRUE", [](char c, char upper) {
-                         return (c >= 'a' && c <= 'z' ? c - 32 : c) == upper;
-                     });
-        break;
+    case FilterValueKind::Boolean: {
+        const bool flag = cell.size() == 4 &&
+                          std::equal(cell.begin(), cell.end(), "TRUE", [](char c, char upper) {
+                              return (c >= 'a' && c <= 'z' ? c - 32 : c) == upper;
+                          });
+        return {kind, flag, 0, cell.data(), cell.size(), field};
+    }
     case FilterValueKind::Date: {
         const auto date = convertCell(
             cell, [&](QStringView text) { return rtl::tryTextToDate(text, settings_); });
         if (!date)
-            conversionFailed(value, QStringLiteral("не є датою"));
-        value.number = *date;
-        break;
+            conversionFailed({kind, false, 0, cell.data(), cell.size(), field},
+                             QStringLiteral("не є датою"));
+        return {kind, false, *date, cell.data(), cell.size(), field};
     }
     case FilterValueKind::Number:
         // An empty or unreadable cell of a number field counts as 0.
-        value.number = cellNumber(cell, settings_.decimalSeparator).value_or(0);
-        break;
+        return {kind,        false,       cellNumber(cell, settings_.decimalSeparator).value_or(0),
+                cell.data(), cell.size(), field};
     }
-    return value;
+    return {kind, false, 0, cell.data(), cell.size(), field};
 }
 
 void FilterProgram::conversionFailed(const Value& value, const QString& what) const {
