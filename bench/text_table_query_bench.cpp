@@ -115,7 +115,8 @@ void BM_Range_SQLite(benchmark::State& state) {
     }
 }
 
-// The walk goes through the cursor, which copies each record into the record buffer.
+// The walk goes through the cursor, which copies each record into the record buffer; the records
+// lie in code order, not in storage order.
 void BM_RangeWalk_TextTable(benchmark::State& state) {
     QueryFixture& data = queryFixture();
     txt::TTextTable& table = *data.table;
@@ -136,12 +137,18 @@ void BM_RangeWalk_TextTable(benchmark::State& state) {
 
 void BM_RangeWalk_SQLite(benchmark::State& state) {
     QueryFixture& data = queryFixture();
-    Statement select(data.base.db, "SELECT tcod FROM goods_q WHERE tcod BETWEEN ?1 AND ?2");
+    // Whole rows, as the cursor fetches them, not only the codes the index alone would give.
+    Statement select(data.base.db, "SELECT * FROM goods_q WHERE tcod BETWEEN ?1 AND ?2");
+    std::int64_t codes = 0;
     for (auto _ : state) {
         sqlite3_bind_int(select.get(), 1, kRangeLow);
         sqlite3_bind_int(select.get(), 2, kRangeHigh);
-        benchmark::DoNotOptimize(select.drain());
+        codes = 0;
+        while (select.step())
+            codes += sqlite3_column_int64(select.get(), kCodeField);
+        select.reset();
     }
+    benchmark::DoNotOptimize(codes);
 }
 
 // --- Totals of every numeric field ---
