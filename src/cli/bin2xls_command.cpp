@@ -1,10 +1,17 @@
+#include "cli/command_line.h"
 #include "cli/command_line_user.h"
 #include "cli/commands.h"
+#include "cli/help_text.h"
+#include "cli/output_checks.h"
 #include "goods_database/goods_loader.h"
 #include "goods_database/tables_to_workbook.h"
 #include "goods_database/workbook_template.h"
+#include "rtl/errors.h"
 #include "rtl/file_io.h"
+#include "sales_reports/report_format.h"
 #include "spreadsheet/workbook.h"
+
+#include <array>
 
 namespace cli {
 
@@ -15,21 +22,43 @@ void loadTemplate(spreadsheet::Workbook& workbook) {
     workbook.LoadFromStream(goods::TemplateStream(), QStringLiteral("шаблон"));
 }
 
+void refuseSalesReport(const goods::RegisterFile& file) {
+    for (const std::string_view signature : {reports::kCurrentSignature, reports::kPeriodSignature})
+        if (file.bytes.startsWith(
+                QByteArrayView(signature.data(), static_cast<qsizetype>(signature.size()))))
+            throw rtl::FileFormatError(
+                file.name, QStringLiteral("це звіт про продажі, а не база товарів; його таблиці "
+                                          "друкує rx90conv show"));
+}
+
 } // namespace
 
 // "Вiдкрити BIN", then "Зберегти XLS як...". The save rebuilds the workbook from a fresh template,
 // so the transfer the opening makes into its own template is left out: the file is the same.
-int runBinToXls(const Context& context, const QStringList& arguments) {
-    const QString& path = arguments.at(0);
+int runBinToXls(Context& context, const QStringList& arguments) {
+    const QCommandLineOption force(QStringLiteral("force"));
+    QCommandLineParser parser;
+    if (!parseCommand(parser, QStringLiteral("bin2xls"), arguments, std::array{force}, 1, 2))
+        return printHelp();
+    const QStringList files = parser.positionalArguments();
+    const QString& path = files.at(0);
+    const bool defaultOutput = files.size() < 2;
     const QString output =
-        arguments.size() > 1 ? arguments.at(1) : rtl::changeFileExt(path, QStringLiteral(".xls"));
+        defaultOutput ? rtl::changeFileExt(path, QStringLiteral(".xls")) : files.at(1);
+    context.subject = path;
+    refuseInputAsOutput(path, output);
+    if (defaultOutput && !parser.isSet(force))
+        refuseExistingDefaultOutput(output, QStringLiteral("--force"));
+    const goods::RegisterFile file = goods::readRegisterFile(path);
+    refuseSalesReport(file);
     spreadsheet::Workbook workbook(context.settings);
     goods::GoodsTables tables(context.settings);
-    CommandLineUser user;
-    if (!goods::LoadBin(path, tables, user))
+    CommandLineUser user(path);
+    if (!goods::LoadBin(file, tables, user))
         return 1;
     loadTemplate(workbook);
     goods::TablesToWorkbook(tables, workbook);
+    context.subject = output;
     workbook.SaveToFile(output);
     return 0;
 }

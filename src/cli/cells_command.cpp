@@ -1,12 +1,27 @@
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/csv_writer.h"
+#include "cli/help_text.h"
 #include "spreadsheet/workbook.h"
 
 namespace cli {
 
-int runCells(const Context& context, const QStringList& arguments) {
+int runCells(Context& context, const QStringList& arguments) {
+    QCommandLineParser parser;
+    if (!parseCommand(parser, QStringLiteral("cells"), arguments, {}, 1, 1))
+        return printHelp();
+    const QString file = parser.positionalArguments().at(0);
     spreadsheet::Workbook workbook(context.settings);
-    workbook.LoadFromFile(arguments.at(0));
+    if (file == kStandardInput) {
+        context.subject = kStandardInputName;
+        const QByteArray bytes = readStandardInput();
+        workbook.LoadFromStream(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                          static_cast<std::size_t>(bytes.size())),
+                                kStandardInputName);
+    } else {
+        context.subject = file;
+        workbook.LoadFromFile(file);
+    }
     CsvWriter csv;
     for (int index = 0; index < workbook.SheetCount(); ++index) {
         workbook.SetActiveSheetIndex(index);

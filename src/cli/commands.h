@@ -5,6 +5,7 @@
 #include "rtl/errors.h"
 #include "rtl/format_settings.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
@@ -20,12 +21,18 @@ public:
 struct Context {
     rtl::FormatSettings settings;
     std::FILE* out = stdout;
+    // The file the command is working on, named before a message that does not name it.
+    QString subject;
 };
 
-int runCells(const Context& context, const QStringList& arguments);
-int runTemplate(const Context& context, const QStringList& arguments);
-int runXlsToBin(const Context& context, const QStringList& arguments);
-int runBinToXls(const Context& context, const QStringList& arguments);
-int runShow(const Context& context, const QStringList& arguments);
+// Each takes the arguments after its name; with --help it prints the help and returns 0.
+int runCells(Context& context, const QStringList& arguments);
+int runTemplate(Context& context, const QStringList& arguments);
+int runXlsToBin(Context& context, const QStringList& arguments);
+int runBinToXls(Context& context, const QStringList& arguments);
+int runShow(Context& context, const QStringList& arguments);
+
+// The bytes of standard input, at most maxBytes and one more (so that more can be told).
+QByteArray readStandardInput(qint64 maxBytes = -1);
 
 } // namespace cli

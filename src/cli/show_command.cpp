@@ -1,16 +1,21 @@
+#include "cli/command_line.h"
 #include "cli/command_line_user.h"
 #include "cli/commands.h"
 #include "cli/csv_writer.h"
+#include "cli/help_text.h"
 #include "cli/show_options.h"
 #include "goods_database/goods_loader.h"
 #include "goods_database/goods_tables.h"
+#include "goods_database/record_file_load.h"
 #include "goods_database/text_forms.h"
 #include "rtl/file_io.h"
 #include "rtl/number_text.h"
 #include "sales_reports/report_format.h"
 #include "sales_reports/report_loader.h"
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace cli {
@@ -132,29 +137,56 @@ void typeFields(const std::vector<txt::TTextTable*>& tables) {
     }
 }
 
+// Loads the file and prints its tables. A damaged file prints the rows read before the damage,
+// then fails with its message; a file without its signature prints nothing.
+int loadAndPrint(const goods::RegisterFile& file, const std::function<bool()>& load,
+                 const std::vector<txt::TTextTable*>& tables, const ShowOptions& options,
+                 const Context& context) {
+    try {
+        if (!load())
+            return 1;
+    } catch (const rtl::Error&) {
+        if (file.bytes.size() >= 8)
+            printTables(tables, options, context);
+        throw;
+    }
+    return printTables(tables, options, context);
+}
+
 } // namespace
 
-int runShow(const Context& context, const QStringList& arguments) {
-    const ShowOptions options = parseShowOptions(arguments);
-    CommandLineUser user;
-    const QByteArray head = rtl::readFileHead(options.file, 8);
-    const std::string_view signature(head.constData(), static_cast<std::size_t>(head.size()));
+int runShow(Context& context, const QStringList& arguments) {
+    const std::optional<ShowOptions> options = parseShowOptions(arguments);
+    if (!options)
+        return printHelp();
+    goods::RegisterFile file;
+    if (options->file == kStandardInput) {
+        file.name = kStandardInputName;
+        file.bytes = readStandardInput(goods::kMaxRegisterFileSize);
+        goods::refuseOversizedRegisterFile(file.name, file.bytes.size());
+    } else {
+        file = goods::readRegisterFile(options->file);
+    }
+    context.subject = file.name;
+    CommandLineUser user(file.name);
+    const std::string_view signature(
+        file.bytes.constData(),
+        static_cast<std::size_t>(std::min<qsizetype>(file.bytes.size(), 8)));
     if (signature == reports::kCurrentSignature || signature == reports::kPeriodSignature) {
         reports::ReportTables tables(context.settings);
         const std::vector<txt::TTextTable*> both{&tables.TTPeriod, &tables.TTSmen};
-        if (options.querying())
+        if (options->querying())
             typeFields(both);
-        if (!reports::LoadSalesReport(options.file, tables, user))
-            return 1;
-        return printTables(both, options, context);
+        return loadAndPrint(
+            file, [&] { return reports::LoadSalesReport(file, tables, user); }, both, *options,
+            context);
     }
     goods::GoodsTables tables(context.settings);
     const std::vector<txt::TTextTable*> all{&tables.TT, &tables.TTGroup, &tables.TTDisk};
-    if (options.querying())
+    if (options->querying())
         typeFields(all);
-    if (!goods::LoadBin(options.file, tables, user))
-        return 1;
-    return printTables(all, options, context);
+    return loadAndPrint(
+        file, [&] { return goods::LoadBin(file, tables, user); }, all, *options, context);
 }
 
 } // namespace cli

@@ -1,6 +1,9 @@
 #include "cli/show_options.h"
 
+#include "cli/command_line.h"
 #include "cli/commands.h"
+
+#include <array>
 
 namespace cli {
 
@@ -13,43 +16,45 @@ const QStringList kIntegerFields = {
 const QStringList kFloatFields = {"BALANCE", "PRICE", "DISKONT"};
 
 [[noreturn]] void wrongCall(const QString& problem) {
-    throw UsageError(problem + QStringLiteral("; див. rx90conv --help"));
+    throw UsageError(problem + QStringLiteral("; див. rx90conv show --help"));
 }
 
 } // namespace
 
-ShowOptions parseShowOptions(const QStringList& arguments) {
+std::optional<ShowOptions> parseShowOptions(const QStringList& arguments) {
     ShowOptions options;
-    const auto valueAfter = [&](qsizetype& i) {
-        if (i + 1 >= arguments.size())
-            wrongCall(QStringLiteral("Після \"%1\" потрібне значення").arg(arguments[i]));
-        return arguments[++i];
-    };
+    // --range takes two values, which the parser's options cannot: they are taken out first.
+    QStringList rest;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (argument == u"--table") {
-            options.table = valueAfter(i);
-        } else if (argument == u"--order") {
-            options.order = valueAfter(i);
-        } else if (argument == u"--desc") {
-            options.descending = true;
-        } else if (argument == u"--filter") {
-            options.filter = valueAfter(i);
-        } else if (argument == u"--range") {
-            const QString low = valueAfter(i);
-            options.range = std::pair(low, valueAfter(i));
-        } else if (argument == u"--sums") {
-            options.sums = true;
-        } else if (argument.startsWith(u"--") && argument.size() > 2) {
-            wrongCall(QStringLiteral("Невідомий параметр \"%1\"").arg(argument));
-        } else if (options.file.isEmpty()) {
-            options.file = argument;
-        } else {
-            wrongCall(QStringLiteral("Зайвий аргумент \"%1\"").arg(argument));
+        if (arguments[i] == u"--") {
+            rest += arguments.mid(i);
+            break;
         }
+        if (arguments[i] != u"--range") {
+            rest << arguments[i];
+            continue;
+        }
+        if (i + 2 >= arguments.size())
+            wrongCall(QStringLiteral("Після \"--range\" потрібні два значення"));
+        options.range = std::pair(arguments[i + 1], arguments[i + 2]);
+        i += 2;
     }
-    if (options.file.isEmpty())
-        wrongCall(QStringLiteral("Не вказано файл для \"show\""));
+    const QCommandLineOption table(QStringLiteral("table"), QString(), QStringLiteral("НАЗВА"));
+    const QCommandLineOption order(QStringLiteral("order"), QString(), QStringLiteral("ПОЛЯ"));
+    const QCommandLineOption descending(QStringLiteral("desc"));
+    const QCommandLineOption filter(QStringLiteral("filter"), QString(), QStringLiteral("УМОВА"));
+    const QCommandLineOption sums(QStringLiteral("sums"));
+    QCommandLineParser parser;
+    if (!parseCommand(parser, QStringLiteral("show"), rest,
+                      std::array{table, order, descending, filter, sums}, 1, 1))
+        return std::nullopt;
+    options.file = parser.positionalArguments().at(0);
+    options.table = parser.value(table);
+    options.order = parser.value(order);
+    options.descending = parser.isSet(descending);
+    if (parser.isSet(filter))
+        options.filter = parser.value(filter);
+    options.sums = parser.isSet(sums);
     if (options.range && options.order.isEmpty())
         wrongCall(QStringLiteral("Діапазон (--range) потребує порядку (--order)"));
     return options;

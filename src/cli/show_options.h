@@ -25,8 +25,8 @@ struct ShowOptions {
 };
 
 // Raises cli::UsageError for options it does not know, options without their values, and a range
-// without an order.
-ShowOptions parseShowOptions(const QStringList& arguments);
+// without an order; nothing when help was asked for.
+std::optional<ShowOptions> parseShowOptions(const QStringList& arguments);
 
 // The type letters the tables are opened with for querying: codes and flags are integer fields,
 // amounts float fields, everything else (texts, dates, times) string fields, so that a filter

@@ -1,15 +1,21 @@
+#include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/help_text.h"
 #include "goods_database/workbook_template.h"
 #include "spreadsheet/workbook.h"
 
 namespace cli {
 
-int runTemplate(const Context& context, const QStringList& arguments) {
+int runTemplate(Context& context, const QStringList& arguments) {
+    QCommandLineParser parser;
+    if (!parseCommand(parser, QStringLiteral("template"), arguments, {}, 1, 1))
+        return printHelp();
+    context.subject = parser.positionalArguments().at(0);
     // What "Новий XLS" followed by a save gives: the template loaded, then written out.
     spreadsheet::Workbook workbook(context.settings);
     workbook.ClearAll();
     workbook.LoadFromStream(goods::TemplateStream());
-    workbook.SaveToFile(arguments.at(0));
+    workbook.SaveToFile(context.subject);
     return 0;
 }
 

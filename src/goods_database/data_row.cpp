@@ -1,6 +1,7 @@
 #include "goods_database/data_row.h"
 
 #include "goods_database/cell_tests.h"
+#include "rtl/codepage1251.h"
 #include "rtl/number_text.h"
 #include "spreadsheet/column_name.h"
 
@@ -12,6 +13,14 @@ CellRejected::CellRejected(int row, int column)
                      .arg(row + 1))
     , row(row)
     , column(column) {}
+
+QByteArray DataRow::cp1251Text(int column) const {
+    bool lost = false;
+    QByteArray bytes = rtl::toCp1251(CellText(column), &lost);
+    if (lost && lostColumns_ != nullptr)
+        lostColumns_->push_back(column);
+    return bytes;
+}
 
 QString DataRow::numericText(int column) const {
     QString text = CellText(column);

@@ -8,8 +8,10 @@
 #include "rtl/format_settings.h"
 #include "spreadsheet/workbook.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 namespace goods {
 
@@ -25,14 +27,20 @@ public:
 
 class DataRow {
 public:
-    DataRow(spreadsheet::SheetTable& table, int row, const rtl::FormatSettings& settings)
+    // lostColumns, when given, receives the columns whose text lost characters to code page 1251.
+    DataRow(spreadsheet::SheetTable& table, int row, const rtl::FormatSettings& settings,
+            std::vector<int>* lostColumns = nullptr)
         : table_(table)
         , row_(row)
-        , settings_(settings) {}
+        , settings_(settings)
+        , lostColumns_(lostColumns) {}
 
     // The cell's text; a cell that does not exist reads as empty text.
     QString CellText(int column) const { return table_.CreateCell(row_, column).AsString(); }
     [[noreturn]] void reject(int column) const { throw CellRejected(row_, column); }
+    // The cell's text in code page 1251 as the register's file holds it; a character without a
+    // 1251 form became "?" and the column is told to lostColumns.
+    QByteArray cp1251Text(int column) const;
 
     // The numeric test, then the whole number within the range; a fraction, an exponent or a
     // value beyond the type is rejected at the cell too.
@@ -52,6 +60,7 @@ private:
     spreadsheet::SheetTable& table_;
     int row_;
     const rtl::FormatSettings& settings_;
+    std::vector<int>* lostColumns_;
 };
 
 } // namespace goods

@@ -4,6 +4,7 @@
 #include "goods_database/goods_records.h"
 #include "goods_database/record_file_load.h"
 #include "goods_database/tables_to_workbook.h"
+#include "rtl/errors.h"
 
 #include <array>
 
@@ -37,17 +38,28 @@ bool ReadDiscountRecord(RowAppender& TTDisk, RecordBytes record) {
 
 bool LoadBin(const QString& FileName, GoodsTables& tables, rtl::UserInteraction& user,
              const std::function<void()>& EditModeOn, spreadsheet::Workbook* workbook) {
+    return LoadBin(readRegisterFile(FileName), tables, user, EditModeOn, workbook);
+}
+
+bool LoadBin(const RegisterFile& file, GoodsTables& tables, rtl::UserInteraction& user,
+             const std::function<void()>& EditModeOn, spreadsheet::Workbook* workbook) {
     constexpr std::array signatures{kGoodsDatabaseMagic};
-    RecordFileLoad load(FileName, tables.inSheetOrder(), signatures);
+    RecordFileLoad load(file, tables.inSheetOrder(), signatures, LastBytes::WholeRecordKept);
     load.reserve(tables.TT, load.count(kGoodsRecord) + load.count(kGoodsRecordAlternative),
                  load.fileSize());
     RowAppender goodsRows(tables.TT, goodsTable().fieldList);
     RowAppender groupRows(tables.TTGroup, groupsTable().fieldList);
     RowAppender discountRows(tables.TTDisk, discountsTable().fieldList);
+    int goodsRecords = 0;
     const auto readRecord = [&](std::uint8_t type, RecordBytes record) {
         switch (type) {
         case kGoodsRecord:
         case kGoodsRecordAlternative:
+            // Said of the file, not of the table it would overfill.
+            if (++goodsRecords > txt::kMaxTableRecords)
+                throw rtl::FileFormatError(
+                    file.name,
+                    QStringLiteral("у файлі більше %1 товарів").arg(txt::kMaxTableRecords));
             return ReadGoodsRecord(goodsRows, record);
         case kGroupRecord:
             return ReadGroupRecord(groupRows, record);

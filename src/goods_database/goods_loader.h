@@ -5,6 +5,7 @@
 
 #include "goods_database/goods_tables.h"
 #include "goods_database/record_decoding.h"
+#include "goods_database/record_file_load.h"
 #include "rtl/user_interaction.h"
 #include "spreadsheet/workbook.h"
 
@@ -22,7 +23,12 @@ inline const QString kBinFilter = QStringLiteral("bin files|*.bin");
 // are written into the workbook (when given). A file that cannot be read or ends inside a record
 // raises rtl::IoError, a damaged one rtl::FileFormatError, both naming the file; rows read before
 // stay. The tables' controls are enabled again on every path.
+// A file of more than 75,000 goods raises rtl::FileFormatError naming it, the first 75,000 kept.
 bool LoadBin(const QString& FileName, GoodsTables& tables, rtl::UserInteraction& user,
+             const std::function<void()>& EditModeOn = {},
+             spreadsheet::Workbook* workbook = nullptr);
+// The same for a file already read (readRegisterFile, or standard input).
+bool LoadBin(const RegisterFile& file, GoodsTables& tables, rtl::UserInteraction& user,
              const std::function<void()>& EditModeOn = {},
              spreadsheet::Workbook* workbook = nullptr);
 

@@ -70,10 +70,10 @@ void convertGoodsRow(const DataRow& row, std::vector<std::uint8_t>& record) {
     LowBytes(record, row.wholeNumber(Discount, 0, 20), 1);
     LowBytes(record, row.wholeNumber64(Uktzed, 0, kMaxUktzed), 5);
 
-    const QString name = row.CellText(Name);
-    if (name.trimmed().isEmpty() || name.size() > kMaxGoodsNameLength)
+    // The length the file holds: letters typed with combining marks count once.
+    const QByteArray bytes = row.cp1251Text(Name);
+    if (row.CellText(Name).trimmed().isEmpty() || bytes.size() > kMaxGoodsNameLength)
         row.reject(Name);
-    const QByteArray bytes = rtl::toCp1251(name);
     record.insert(record.end(), bytes.begin(), bytes.end());
     record.push_back(0);
 }

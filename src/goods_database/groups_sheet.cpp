@@ -1,7 +1,6 @@
 #include "goods_database/goods_file_format.h"
 #include "goods_database/goods_records.h"
 #include "goods_database/sheet_converters.h"
-#include "rtl/codepage1251.h"
 
 namespace goods {
 
@@ -17,10 +16,9 @@ void convertGroupRow(const DataRow& row, bool shortLayout, std::vector<std::uint
     }
     record.push_back(flags);
     const int nameColumn = shortLayout ? 1 : Name;
-    const QString name = row.CellText(nameColumn);
-    if (name.size() > kMaxGroupNameLength)
+    const QByteArray bytes = row.cp1251Text(nameColumn);
+    if (bytes.size() > kMaxGroupNameLength)
         row.reject(nameColumn);
-    const QByteArray bytes = rtl::toCp1251(name);
     record.insert(record.end(), bytes.begin(), bytes.end());
     record.push_back(0);
 }

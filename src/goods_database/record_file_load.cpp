@@ -4,15 +4,40 @@
 #include "rtl/file_io.h"
 #include "rtl/progress_steps.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <stdexcept>
 
 namespace goods {
 
-RecordFileLoad::RecordFileLoad(const QString& fileName, std::span<txt::TTextTable* const> tables,
-                               std::span<const std::string_view> signatures, End end)
-    : fileName_(fileName)
-    , bytes_(rtl::readWholeFile(fileName))
+void refuseOversizedRegisterFile(const QString& name, qint64 size) {
+    if (size > kMaxRegisterFileSize)
+        throw rtl::FileFormatError(
+            name, QStringLiteral("файл завеликий (%1 байтів): база товарів чи звіт каси не буває "
+                                 "більшими за %2 МіБ")
+                      .arg(size)
+                      .arg(kMaxRegisterFileSize / (1024 * 1024)));
+}
+
+RegisterFile readRegisterFile(const QString& path) {
+    // A regular file is measured before it is read; anything else (a pipe) is read no further
+    // than one byte past the limit.
+    const QFileInfo info(path);
+    if (info.isFile()) {
+        refuseOversizedRegisterFile(path, info.size());
+        return {path, rtl::readWholeFile(path)};
+    }
+    QByteArray bytes = rtl::readFileHead(path, kMaxRegisterFileSize + 1);
+    refuseOversizedRegisterFile(path, bytes.size());
+    return {path, std::move(bytes)};
+}
+
+RecordFileLoad::RecordFileLoad(const RegisterFile& file, std::span<txt::TTextTable* const> tables,
+                               std::span<const std::string_view> signatures, LastBytes lastBytes,
+                               End end)
+    : fileName_(file.name)
+    , bytes_(file.bytes)
+    , lastBytes_(lastBytes)
     , end_(end) {
     if (tables.size() > tables_.size() || signatures.empty())
         throw std::logic_error("RecordFileLoad: more tables than it holds, or no signature");
@@ -29,11 +54,14 @@ RecordFileLoad::RecordFileLoad(const QString& fileName, std::span<txt::TTextTabl
         table->SetIndexFieldNames(QString());
     }
     controlsOff_.emplace(tables);
-    walkRecords(file(), signature_, [&](std::uint8_t type, RecordBytes) {
-        ++byType_[type];
-        ++records_;
-        return true;
-    });
+    walkRecords(
+        this->file(), signature_,
+        [&](std::uint8_t type, RecordBytes) {
+            ++byType_[type];
+            ++records_;
+            return true;
+        },
+        lastBytes_);
 }
 
 RecordFileLoad::~RecordFileLoad() {
@@ -59,11 +87,13 @@ void RecordFileLoad::reserve(txt::TTextTable& table, int records, std::size_t te
 bool RecordFileLoad::readRecords(rtl::UserInteraction& user, const QString& damagedProblem,
                                  const RecordHandler& handler) {
     rtl::ProgressSteps progress(&user, records_);
-    const WalkResult walked =
-        walkRecords(file(), signature_, [&](std::uint8_t type, RecordBytes record) {
+    const WalkResult walked = walkRecords(
+        file(), signature_,
+        [&](std::uint8_t type, RecordBytes record) {
             progress.step();
             return handler(type, record);
-        });
+        },
+        lastBytes_);
     switch (walked) {
     case WalkResult::WrongMagic:
         user.showMessage(kWrongSignature);

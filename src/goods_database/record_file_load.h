@@ -27,6 +27,21 @@ inline const QString kShorterThanSignature =
     QStringLiteral("файл коротший за сигнатуру (8 байтів)");
 inline const QString kEndsInsideRecord = QStringLiteral("файл обривається посеред запису");
 
+// Far beyond 75,000 records of any register file: a larger file is not read at all.
+inline constexpr qint64 kMaxRegisterFileSize = 64 * 1024 * 1024;
+
+// A register file's bytes and the name the user knows it by.
+struct RegisterFile {
+    QString name;
+    QByteArray bytes;
+};
+
+// Reads a register file whole (rtl::IoError when it cannot). One larger than
+// kMaxRegisterFileSize raises rtl::FileFormatError naming it and its size, before it is read.
+RegisterFile readRegisterFile(const QString& path);
+// The same refusal for a size known otherwise (standard input read so far).
+void refuseOversizedRegisterFile(const QString& name, qint64 size);
+
 // One record into its table; false (nothing added) when the record is too short for its fields.
 using RecordHandler = std::function<bool(std::uint8_t type, RecordBytes record)>;
 
@@ -35,12 +50,12 @@ public:
     // Where the tables stand when the load ends, on every path.
     enum class End { OnLastRowsRead, OnFirstRows };
 
-    // Reads the file first (rtl::IoError when it cannot, the tables untouched), then empties and
-    // reopens each table in storage order and turns its controls off, and counts the records.
-    // The file may start with any of the signatures; one it does not start with is read as the
-    // first's.
-    RecordFileLoad(const QString& fileName, std::span<txt::TTextTable* const> tables,
-                   std::span<const std::string_view> signatures, End end = End::OnLastRowsRead);
+    // Empties and reopens each table in storage order and turns its controls off, and counts the
+    // records. The file may start with any of the signatures; one it does not start with is read
+    // as the first's.
+    RecordFileLoad(const RegisterFile& file, std::span<txt::TTextTable* const> tables,
+                   std::span<const std::string_view> signatures, LastBytes lastBytes,
+                   End end = End::OnLastRowsRead);
     // The tables go to their first row when asked to, then their controls come back in the
     // order given.
     ~RecordFileLoad();
@@ -68,6 +83,7 @@ private:
     QString fileName_;
     QByteArray bytes_;
     std::string_view signature_;
+    LastBytes lastBytes_;
     std::array<txt::TTextTable*, ControlsOff::kMaxTables> tables_{};
     std::size_t tableCount_ = 0;
     End end_;

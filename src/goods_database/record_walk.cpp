@@ -5,7 +5,8 @@
 namespace goods {
 
 WalkResult walkRecords(std::span<const std::uint8_t> file, std::string_view magic,
-                       const std::function<bool(std::uint8_t, RecordBytes)>& visit) {
+                       const std::function<bool(std::uint8_t, RecordBytes)>& visit,
+                       LastBytes lastBytes) {
     if (file.size() < magic.size())
         return WalkResult::ShortFile;
     if (!std::equal(magic.begin(), magic.end(), file.begin()))
@@ -15,9 +16,11 @@ WalkResult walkRecords(std::span<const std::uint8_t> file, std::string_view magi
     bool first = true;
     for (std::size_t position = magic.size(); position < size; first = false) {
         // Past the first record, what starts within the last 8 bytes is read only as a whole
-        // record ending exactly at the end of the file; other trailing bytes are ignored.
+        // record ending exactly at the end of the file, and only where that is kept; other
+        // trailing bytes are ignored.
         if (!first && position >= stopLimit &&
-            (position + 2 > size || file[position] < 2 || position + file[position] != size))
+            (lastBytes == LastBytes::Ignored || position + 2 > size || file[position] < 2 ||
+             position + file[position] != size))
             break;
         if (position + 2 > size)
             return WalkResult::Truncated;

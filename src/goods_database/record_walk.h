@@ -21,13 +21,18 @@ enum class WalkResult {
     ShortFile,  // the file is shorter than the magic
 };
 
+// What a walk does with a record that starts within the last 8 bytes of the file (after the
+// first record): the goods database keeps it when it ends exactly at the end of the file (a short
+// last group record is not lost); the sales reports ignore those bytes, as their loading loop does.
+enum class LastBytes { WholeRecordKept, Ignored };
+
 // Calls visit with each record's type byte and bytes (length byte included, cut at the end of
 // the file); visit returns false when the record is too short for its fields, which ends the walk
 // as damaged, or as truncated when the file ended inside the record. Records of any type are passed
-// on. As the register's reader does, a record that starts within the last 8 bytes of the file is
-// passed on only when it ends exactly at the end of the file (so a short last group record is not
-// lost); other trailing bytes are ignored.
+// on. A record that starts within the last 8 bytes of the file is treated as lastBytes says;
+// other trailing bytes are ignored.
 WalkResult walkRecords(std::span<const std::uint8_t> file, std::string_view magic,
-                       const std::function<bool(std::uint8_t, RecordBytes)>& visit);
+                       const std::function<bool(std::uint8_t, RecordBytes)>& visit,
+                       LastBytes lastBytes = LastBytes::WholeRecordKept);
 
 } // namespace goods

@@ -16,8 +16,16 @@ enum class SheetKind { Goods, Groups, Discounts };
 
 // One sheet's records in the order of its rows, or false after reporting the first rejected
 // cell (then nothing of the sheet is kept).
+// A cell whose text lost characters to code page 1251.
+struct LostCell {
+    int row;
+    int column;
+    QString sheetCaption;
+};
+
 bool convertSheet(spreadsheet::Workbook& workbook, SheetKind kind, rtl::UserInteraction& user,
-                  rtl::ProgressSteps& progress, std::vector<std::uint8_t>& out) {
+                  rtl::ProgressSteps& progress, std::vector<std::uint8_t>& out,
+                  std::vector<LostCell>& lostCells) {
     auto table = workbook.ActiveSheetAsTable();
     const int rows = table.Rows();
     if (rows - 1 <= 0)
@@ -25,9 +33,11 @@ bool convertSheet(spreadsheet::Workbook& workbook, SheetKind kind, rtl::UserInte
     const bool shortGroups = table.Columns() < 3;
     std::vector<std::uint8_t> sheet;
     std::vector<std::uint8_t> record;
+    std::vector<int> lostColumns;
     try {
         for (int r = 1; r < rows; ++r) {
-            const DataRow row(table, r, workbook.formatSettings());
+            lostColumns.clear();
+            const DataRow row(table, r, workbook.formatSettings(), &lostColumns);
             record.clear();
             switch (kind) {
             case SheetKind::Goods:
@@ -46,6 +56,8 @@ bool convertSheet(spreadsheet::Workbook& workbook, SheetKind kind, rtl::UserInte
             // The length byte counts itself.
             sheet.push_back(static_cast<std::uint8_t>(record.size() + 1));
             sheet.insert(sheet.end(), record.begin(), record.end());
+            for (const int column : lostColumns)
+                lostCells.push_back({r, column, workbook.ActiveSheet().Caption()});
             progress.step();
         }
     } catch (const CellRejected& rejected) {
@@ -64,6 +76,14 @@ QString cellErrorMessage(int row, int column, const QString& sheetCaption) {
            QStringLiteral("\"\rНа сторiнцi \"") + sheetCaption + QStringLiteral("\" !");
 }
 
+QString lostCharactersWarning(int row, int column, const QString& sheetCaption) {
+    return QStringLiteral("комірка %1%2 на сторінці \"%3\": знаки, яких немає в кодуванні "
+                          "Windows-1251, записано як \"?\"")
+        .arg(spreadsheet::columnName(column))
+        .arg(row + 1)
+        .arg(sheetCaption);
+}
+
 void ReportCellError(spreadsheet::Workbook& workbook, rtl::UserInteraction& user, int row,
                      int column) {
     auto table = workbook.ActiveSheetAsTable();
@@ -80,12 +100,15 @@ bool ConvertSheetsToBin(spreadsheet::Workbook& workbook, const QString& outputPa
     for (const SheetKind kind : kinds)
         rows += workbook.data().sheets.at(static_cast<std::size_t>(kind)).rowCount();
     rtl::ProgressSteps progress(&user, rows);
+    std::vector<LostCell> lostCells;
     for (const SheetKind kind : kinds) {
         workbook.SetActiveSheetIndex(static_cast<int>(kind));
-        if (!convertSheet(workbook, kind, user, progress, file))
+        if (!convertSheet(workbook, kind, user, progress, file, lostCells))
             return false;
     }
     rtl::writeFileAtomically(outputPath, file);
+    for (const LostCell& cell : lostCells)
+        user.showWarning(lostCharactersWarning(cell.row, cell.column, cell.sheetCaption));
     return true;
 }
 

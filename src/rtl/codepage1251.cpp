@@ -1,5 +1,6 @@
 #include "rtl/codepage1251.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -49,21 +50,36 @@ QString fromCp1251(std::span<const char> bytes) {
     return text;
 }
 
-QByteArray toCp1251(QStringView text) {
+QByteArray toCp1251(QStringView text, bool* lost) {
     const ReverseTable& table = reverseTable();
+    const auto hasForm = [&](char16_t c) {
+        return c == 0 || table.bytes[c] != 0;
+    };
+    QString normalised;
+    if (!std::all_of(text.begin(), text.end(), [&](QChar c) { return hasForm(c.unicode()); })) {
+        // Rare, so the common text is not copied: only text with a character beyond the code
+        // page may compose into it.
+        normalised = text.toString().normalized(QString::NormalizationForm_C);
+        normalised.replace(QChar(0x02BC), QChar(0x2019));
+        text = normalised;
+    }
+    if (lost)
+        *lost = false;
     // Filled in place: a table of 75,000 rows converts a million cells.
     QByteArray bytes(text.size(), Qt::Uninitialized);
     char* out = bytes.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
-            QChar::isLowSurrogate(text[i + 1].unicode())) {
-            ++i;
-            *out++ = '?';
+        if (hasForm(c)) {
+            *out++ = static_cast<char>(table.bytes[c]);
             continue;
         }
-        const std::uint8_t b = table.bytes[c];
-        *out++ = (b == 0 && c != 0) ? '?' : static_cast<char>(b);
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+            QChar::isLowSurrogate(text[i + 1].unicode()))
+            ++i;
+        *out++ = '?';
+        if (lost)
+            *lost = true;
     }
     bytes.truncate(out - bytes.data());
     return bytes;

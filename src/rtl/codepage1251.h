@@ -10,8 +10,10 @@
 namespace rtl {
 
 QString fromCp1251(std::span<const char> bytes);
-// A character that code page 1251 cannot hold becomes "?" (one per character, also for
-// characters outside the Basic Multilingual Plane).
-QByteArray toCp1251(QStringView text);
+// The text in composed form (NFC), so that letters typed with combining marks keep their 1251
+// form, and with the Ukrainian apostrophe U+02BC as 1251's right single quote. A character that
+// code page 1251 still cannot hold becomes "?" (one per character, also for characters outside
+// the Basic Multilingual Plane); lost, when given, tells whether any did.
+QByteArray toCp1251(QStringView text, bool* lost = nullptr);
 
 } // namespace rtl

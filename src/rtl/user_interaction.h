@@ -15,6 +15,9 @@ public:
     virtual ~UserInteraction() = default;
     // A modal message; the text may hold a carriage return between lines.
     virtual void showMessage(const QString& text) = 0;
+    // A note that does not stop the work (a character written as "?"); the window has no place
+    // for it, the command line prints it.
+    virtual void showWarning(const QString& text) { static_cast<void>(text); }
     // The open dialog with a filter such as "XLS files|*.xls", starting at the file chosen last
     // time (may be empty); nothing when the user cancels.
     virtual std::optional<QString> chooseFileToOpen(const QString& filter,

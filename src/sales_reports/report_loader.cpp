@@ -37,9 +37,14 @@ bool ReadShiftRecord(goods::RowAppender& TTSmen, goods::RecordBytes record, int&
 }
 
 bool LoadSalesReport(const QString& fileName, ReportTables& tables, rtl::UserInteraction& user) {
+    return LoadSalesReport(goods::readRegisterFile(fileName), tables, user);
+}
+
+bool LoadSalesReport(const goods::RegisterFile& file, ReportTables& tables,
+                     rtl::UserInteraction& user) {
     // Both signatures are read alike; the type byte alone decides the table.
     constexpr std::array signatures{kCurrentSignature, kPeriodSignature};
-    goods::RecordFileLoad load(fileName, tables.both(), signatures,
+    goods::RecordFileLoad load(file, tables.both(), signatures, goods::LastBytes::Ignored,
                                goods::RecordFileLoad::End::OnFirstRows);
     load.reserve(tables.TTPeriod, load.count(kPeriodRecord), load.fileSize());
     load.reserve(tables.TTSmen, load.count(kShiftRecord), load.fileSize() / 2);

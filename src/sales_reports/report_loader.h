@@ -4,6 +4,7 @@
 
 #include "goods_database/goods_tables.h"
 #include "goods_database/record_decoding.h"
+#include "goods_database/record_file_load.h"
 #include "rtl/user_interaction.h"
 #include "sales_reports/report_tables.h"
 
@@ -16,7 +17,11 @@ namespace reports {
 // to the user and gives false. The file is read only. A file that cannot be read or ends inside a
 // record raises rtl::IoError, a damaged one rtl::FileFormatError; rows read before stay. Both
 // tables end on their first row with their controls enabled, on every path.
+// Bytes in the last 8 of the file are ignored, even when they would make a whole record.
 bool LoadSalesReport(const QString& fileName, ReportTables& tables, rtl::UserInteraction& user);
+// The same for a file already read (readRegisterFile, or standard input).
+bool LoadSalesReport(const goods::RegisterFile& file, ReportTables& tables,
+                     rtl::UserInteraction& user);
 
 // The button's whole work: the user picks the file in the dialog; false when the user cancelled
 // (nothing changes) or the signature was wrong.

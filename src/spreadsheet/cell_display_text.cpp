@@ -19,6 +19,9 @@ QString numberText(const WorkbookData& workbook, const Cell& cell,
                    const rtl::FormatSettings& settings) {
     const double value = cell.numberValue();
     const NumberKind kind = workbook.styles.numberKind(cell.style);
+    // What the user sees without the sign: a discount typed as 5,5 % is 5,5.
+    if (kind == NumberKind::Percent)
+        return rtl::floatToGeneralText(value * 100, settings);
     // Values that are no date or time (negative, beyond 9999) show as plain numbers.
     if (kind == NumberKind::General || !std::isfinite(value) || value < 0 || value >= 2958466)
         return rtl::floatToGeneralText(value, settings);
@@ -34,6 +37,7 @@ QString numberText(const WorkbookData& workbook, const Cell& cell,
     case NumberKind::Duration:
         return rtl::secondsToTimeText(totalSeconds);
     case NumberKind::General:
+    case NumberKind::Percent:
         break;
     }
     return rtl::floatToGeneralText(value, settings);

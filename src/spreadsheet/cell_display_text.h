@@ -11,7 +11,7 @@ namespace spreadsheet {
 
 // Texts as they stand; numbers in the general form with the user's decimal separator; numbers in
 // a date format (also one with a time of day) as date text, in a time format as hh:mm:ss rounded
-// to the nearest second;
+// to the nearest second, in a percent format as the percent number without its sign;
 // booleans "TRUE"/"FALSE"; errors as "#N/A" and the like.
 QString cellDisplayText(const WorkbookData& workbook, const Cell& cell,
                         const rtl::FormatSettings& settings);

@@ -56,6 +56,18 @@ QString dateTimeLetters(const QString& section, bool& elapsed) {
     return letters;
 }
 
+// Era years ("e", "g" for the era's name) and Buddhist years ("B1", "B2") of East Asian date
+// formats. "E+" and "e-" are a scientific exponent; "general" is a word, told apart before.
+bool hasEraYear(const QString& letters) {
+    for (qsizetype i = 0; i < letters.size(); ++i) {
+        const QChar next = i + 1 < letters.size() ? letters[i + 1] : QChar();
+        if (letters[i] == u'g' || (letters[i] == u'e' && next != u'+' && next != u'-') ||
+            (letters[i] == u'b' && (next == u'1' || next == u'2')))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 NumberKind classifyFormatCode(const QString& code) {
@@ -74,14 +86,14 @@ NumberKind classifyFormatCode(const QString& code) {
     }
     bool elapsed = false;
     const QString letters = dateTimeLetters(code.left(end), elapsed);
+    if (letters.contains(u"general"))
+        return NumberKind::General;
     const bool hasTime = letters.contains(u'h') || letters.contains(u's') ||
                          letters.contains(u"am/pm") || letters.contains(u"a/p");
-    bool hasDate = letters.contains(u'd') || letters.contains(u'y');
+    bool hasDate = letters.contains(u'd') || letters.contains(u'y') || hasEraYear(letters);
     // "m" is minutes next to hours or seconds, months otherwise.
     if (!hasDate && letters.contains(u'm') && !hasTime)
         hasDate = true;
-    if (letters.contains(u"general"))
-        return NumberKind::General;
     if (elapsed)
         return NumberKind::Duration;
     // A date with a time of day reads as its date: what the register keeps of it.
@@ -89,6 +101,8 @@ NumberKind classifyFormatCode(const QString& code) {
         return NumberKind::Date;
     if (hasTime)
         return NumberKind::Time;
+    if (letters.contains(u'%'))
+        return NumberKind::Percent;
     return NumberKind::General;
 }
 
@@ -100,6 +114,8 @@ NumberKind classifyBuiltinFormat(std::uint16_t id) {
         return NumberKind::Time;
     if (id == 46)
         return NumberKind::Duration;
+    if (id == 9 || id == 10)
+        return NumberKind::Percent;
     return NumberKind::General;
 }
 

@@ -22,11 +22,12 @@ struct Font {
 };
 
 // How a number in a cell of that format is read as text. A format with both a date and a time
-// of day counts as a date.
-enum class NumberKind : std::uint8_t { General, Date, Time, Duration };
+// of day counts as a date; a percent format reads as the percent number the user sees.
+enum class NumberKind : std::uint8_t { General, Date, Time, Duration, Percent };
 
 NumberKind classifyFormatCode(const QString& code);
-// Built-in format ids (no FORMAT record needed): 14..22, 45..47 and the East Asian date ids.
+// Built-in format ids (no FORMAT record needed): 14..22, 45..47, the East Asian date ids and
+// the percent ids 9 and 10.
 NumberKind classifyBuiltinFormat(std::uint16_t id);
 // The code of a built-in id that our writer may need to name ("0", "0.00", ...); empty if none.
 QString builtinFormatCode(std::uint16_t id);

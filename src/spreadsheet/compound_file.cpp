@@ -1,8 +1,12 @@
 #include "spreadsheet/compound_file.h"
 
 #include "rtl/errors.h"
+#include "rtl/system_error_text.h"
+#include "spreadsheet/compound_file_extent.h"
 
 #include <QFile>
+#include <algorithm>
+#include <cerrno>
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-memory.h>
@@ -45,16 +49,27 @@ void silenceLibraryWarnings() {
     });
 }
 
+QString unreadableContainer(GsfInput* input, gsf_off_t fileSize) {
+    std::uint8_t header[512] = {};
+    const auto available = static_cast<std::size_t>(std::min<gsf_off_t>(fileSize, sizeof header));
+    const bool read = gsf_input_seek(input, 0, G_SEEK_SET) == FALSE &&
+                      gsf_input_read(input, available, header) != nullptr;
+    if (read &&
+        endsBeforeItsSectors(std::span(header, available), static_cast<std::uint64_t>(fileSize)))
+        return QStringLiteral("файл обрізано: він закінчується раніше, ніж його вміст (його "
+                              "записали або скопіювали не до кінця)");
+    return QStringLiteral("файл не є книгою Excel 97-2003 або пошкоджений");
+}
+
 CompoundFileContent readContent(GsfInput* input, const QString& fileName) {
     silenceLibraryWarnings();
     const gsf_off_t fileSize = gsf_input_size(input);
     GError* rawError = nullptr;
     GPtr<GsfInfile> root(gsf_infile_msole_new(input, &rawError));
     std::unique_ptr<GError, GErrorFree> error(rawError);
+    // libgsf's reasons are English and name its internals: the user learns what it means.
     if (!root)
-        throw rtl::FileFormatError(
-            fileName, QStringLiteral("контейнер файлу Excel пошкоджено (%1)")
-                          .arg(QString::fromUtf8(error ? error->message : "невідома помилка")));
+        throw rtl::FileFormatError(fileName, unreadableContainer(input, fileSize));
     CompoundFileContent content;
     const int count = gsf_infile_num_children(root.get());
     for (int i = 0; i < count; ++i) {
@@ -76,9 +91,7 @@ CompoundFileContent readContent(GsfInput* input, const QString& fileName) {
         const auto size = static_cast<std::size_t>(declared);
         std::vector<std::uint8_t> data(size);
         if (size > 0 && !gsf_input_read(stream.get(), size, data.data()))
-            throw rtl::FileFormatError(
-                fileName, QStringLiteral("контейнер файлу Excel пошкоджено: потік книги не "
-                                         "читається до кінця"));
+            throw rtl::FileFormatError(fileName, unreadableContainer(input, fileSize));
         content.workbook = std::move(data);
     }
     return content;
@@ -94,11 +107,14 @@ CompoundFileContent readCompoundFile(std::span<const std::uint8_t> bytes, const 
 
 CompoundFileContent readCompoundFile(const QString& path) {
     GError* rawError = nullptr;
+    errno = 0;
     GPtr<GsfInput> input(gsf_input_stdio_new(QFile::encodeName(path).constData(), &rawError));
+    const int errorNumber = errno;
     std::unique_ptr<GError, GErrorFree> error(rawError);
     if (!input)
-        throw rtl::IoError(path, QStringLiteral("не вдалося прочитати (%1)")
-                                     .arg(QString::fromUtf8(error ? error->message : "")));
+        throw rtl::IoError(
+            path,
+            QStringLiteral("не вдалося прочитати (%1)").arg(rtl::systemErrorText(errorNumber)));
     return readContent(input.get(), path);
 }
 

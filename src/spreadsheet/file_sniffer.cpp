@@ -13,8 +13,23 @@ bool startsWith(std::span<const std::uint8_t> bytes, const char* prefix) {
            QByteArrayView(bytes.data(), wanted.size()) == wanted;
 }
 
-QString notAWorkbook(const QString& what) {
-    return what + QStringLiteral(", а не книга Excel 97-2003 (.xls)");
+QString notAWorkbook(const QString& what, const QString& advice = QString()) {
+    return what + QStringLiteral(", а не книга Excel 97-2003 (.xls)") +
+           (advice.isEmpty() ? QString() : QStringLiteral("; ") + advice);
+}
+
+// What a ZIP container holds, told by the names and the media type near its start.
+QString describeZip(const QByteArray& head) {
+    const QString saveAs = QStringLiteral("збережіть її у форматі Excel 97-2003");
+    if (head.contains("application/vnd.oasis.opendocument.spreadsheet"))
+        return notAWorkbook(QStringLiteral("це таблиця OpenDocument (.ods)"), saveAs);
+    if (head.contains("xl/") || head.contains("spreadsheetml"))
+        return notAWorkbook(QStringLiteral("це книга Excel 2007 або новіша (.xlsx)"), saveAs);
+    if (head.contains("application/vnd.oasis.opendocument"))
+        return notAWorkbook(QStringLiteral("це документ OpenDocument"));
+    if (head.contains("word/"))
+        return notAWorkbook(QStringLiteral("це документ Word 2007 або новіший (.docx)"));
+    return notAWorkbook(QStringLiteral("це ZIP-архів"));
 }
 
 } // namespace
@@ -22,9 +37,14 @@ QString notAWorkbook(const QString& what) {
 QString describeForeignFile(std::span<const std::uint8_t> bytes) {
     if (bytes.empty())
         return QStringLiteral("файл порожній");
-    if (startsWith(bytes, "PK\x03\x04"))
-        return notAWorkbook(QStringLiteral("це книга Excel 2007 або новіша (.xlsx) чи інший "
-                                           "ZIP-архів; збережіть її у форматі Excel 97-2003"));
+    const std::size_t sample = std::min<std::size_t>(bytes.size(), 4096);
+    QByteArray head(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(sample));
+    if (head.startsWith("PK\x03\x04"))
+        return describeZip(head);
+    if (head.startsWith("RX90BASE"))
+        return notAWorkbook(QStringLiteral("це файл бази товарів каси (.bin)"));
+    if (head.startsWith("RX90GDCR") || head.startsWith("RX90GDPR"))
+        return notAWorkbook(QStringLiteral("це звіт каси про продажі (.bin)"));
     // A bare BIFF stream starts with a BOF record: 09 00, 09 02, 09 04 or 09 08.
     if (bytes.size() >= 4 && bytes[0] == 0x09 &&
         (bytes[1] == 0x00 || bytes[1] == 0x02 || bytes[1] == 0x04 || bytes[1] == 0x08))
@@ -35,8 +55,6 @@ QString describeForeignFile(std::span<const std::uint8_t> bytes) {
         return notAWorkbook(QStringLiteral("це документ RTF"));
 
     // Text: look at the start without a byte order mark and leading blanks.
-    const std::size_t sample = std::min<std::size_t>(bytes.size(), 4096);
-    QByteArray head(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(sample));
     if (head.startsWith("\xEF\xBB\xBF"))
         head.remove(0, 3);
     const QByteArray trimmed = head.trimmed().toLower();

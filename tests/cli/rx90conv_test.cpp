@@ -1,5 +1,6 @@
 // rx90conv as a user runs it: a separate process with the locale of its environment.
 
+#include "cli/rx90conv_process.h"
 #include "support/fixture_path.h"
 
 #include <QDir>
@@ -11,26 +12,7 @@
 
 namespace {
 
-struct ProcessResult {
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-ProcessResult rx90conv(const QStringList& arguments,
-                       const QString& lang = QStringLiteral("uk_UA.UTF-8")) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("LC_ALL"));
-    environment.remove(QStringLiteral("LC_NUMERIC"));
-    environment.remove(QStringLiteral("LC_TIME"));
-    environment.insert(QStringLiteral("LANG"), lang);
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(RX90CONV_PATH), arguments);
-    EXPECT_TRUE(process.waitForFinished(60'000));
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
+using namespace cli_test;
 
 TEST(Rx90conv, CellsPrintsEachSheetAsCsvWithTheEnvironmentsLocale) {
     const QString file = test_support::fixture("excel-written/excel-mixed-types-cyrillic.xls");
@@ -84,8 +66,9 @@ TEST(Rx90conv, Xls2binWritesTheDatabaseOrNamesTheRejectedCell) {
     const ProcessResult rejected = rx90conv(
         {QStringLiteral("xls2bin"), test_support::fixture("goods/lo-goods-bad-price.xls"), output});
     EXPECT_EQ(rejected.exitCode, 1);
-    EXPECT_EQ(rejected.err, u"Виникла помилка при обробцi комiрки \"K:6\"\nНа сторiнцi "
-                            u"\"Товари\" !\n");
+    EXPECT_TRUE(rejected.err.endsWith(u"\":\nВиникла помилка при обробцi комiрки \"K:6\"\nНа "
+                                      u"сторiнцi \"Товари\" !\n"))
+        << rejected.err.toStdString();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("old"));
 
@@ -93,36 +76,9 @@ TEST(Rx90conv, Xls2binWritesTheDatabaseOrNamesTheRejectedCell) {
         rx90conv({QStringLiteral("xls2bin"), test_support::fixture("goods/lo-goods-two-sheets.xls"),
                   dir.filePath(QStringLiteral("two.bin"))});
     EXPECT_EQ(twoSheets.exitCode, 1);
-    EXPECT_EQ(twoSheets.err, u"Недостатньо сторiнок в файлi!\n");
+    EXPECT_TRUE(twoSheets.err.endsWith(u"\":\nНедостатньо сторiнок в файлi!\n"))
+        << twoSheets.err.toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("two.bin"))));
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-// Magic, a goods record (group 2, code 5, party 1, no barcode, tax А, piece goods, kind Товар,
-// 1 in stock, price 12.50, discount 0, no UKTZED, name: Сир, "Тв") and a group record (group 2,
-// both print flags, name Гр).
-const QByteArray kGoodsRecordBytes = QByteArray::fromHex("2b0000"
-                                                         "01"
-                                                         "0100500000000000"
-                                                         "000000000000"
-                                                         "00"
-                                                         "e8030000"
-                                                         "e2040000"
-                                                         "00"
-                                                         "0000000000"
-                                                         "d1e8f02c2022d2e22200");
-const QByteArray kGroupRecordBytes = QByteArray::fromHex("070101c0c3f000");
-
-QByteArray goodsDatabase(int goodsRecords = 1) {
-    QByteArray bytes("RX90BASE");
-    for (int i = 0; i < goodsRecords; ++i)
-        bytes += kGoodsRecordBytes;
-    return bytes + kGroupRecordBytes;
 }
 
 TEST(Rx90conv, ShowPrintsTheTablesOfAGoodsDatabaseOrASalesReport) {
@@ -141,15 +97,7 @@ TEST(Rx90conv, ShowPrintsTheTablesOfAGoodsDatabaseOrASalesReport) {
               u"TIMESTART,TIMEEND,DAY1,DAY2,DAY3,DAY4,DAY5,DAY6,DAY7\n");
 
     const QString report = dir.filePath(QStringLiteral("report.bin"));
-    // Sold 1, returned 0, sum of sales 11.99, of returns 0, then the goods item block.
-    QByteArray period = QByteArray::fromHex("0005"
-                                            "e80300000000"
-                                            "000000000000"
-                                            "d62e00000000"
-                                            "000000000000");
-    period += kGoodsRecordBytes.mid(3);
-    period[0] = static_cast<char>(period.size());
-    writeFile(report, "RX90GDPR" + period);
+    writeFile(report, periodReport());
     const ProcessResult periodShown =
         rx90conv({QStringLiteral("show"), report}, QStringLiteral("en_US.UTF-8"));
     ASSERT_EQ(periodShown.exitCode, 0) << periodShown.err.toStdString();
@@ -162,7 +110,7 @@ TEST(Rx90conv, ShowPrintsTheTablesOfAGoodsDatabaseOrASalesReport) {
     writeFile(other, "RX90XXXX");
     const ProcessResult wrong = rx90conv({QStringLiteral("show"), other});
     EXPECT_EQ(wrong.exitCode, 1);
-    EXPECT_EQ(wrong.err, u"Помилкова сигнатура файлу!\n");
+    EXPECT_EQ(wrong.err, "Файл \"" + other + "\":\nПомилкова сигнатура файлу!\n");
     EXPECT_TRUE(wrong.out.isEmpty());
 }
 
@@ -217,7 +165,11 @@ TEST(Rx90conv, ShowAndBin2xlsNameTheFileTheyCannotRead) {
             const ProcessResult result = rx90conv({QString::fromLatin1(command), path});
             EXPECT_EQ(result.exitCode, 1) << c.what << ' ' << command;
             EXPECT_TRUE(result.err.contains(path)) << c.what << ' ' << result.err.toStdString();
-            EXPECT_TRUE(result.out.isEmpty()) << c.what;
+            // A damaged file shows the rows read before the damage (the tables at least).
+            const bool signatureRead = c.bytes.size() >= 8;
+            EXPECT_EQ(result.out.isEmpty(),
+                      command == std::string_view("bin2xls") || !signatureRead)
+                << c.what;
         }
     }
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.xls")}).size(), 0);

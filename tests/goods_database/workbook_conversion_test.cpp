@@ -59,6 +59,7 @@ struct Conversion {
     bool ok;
     Bytes file;
     QStringList messages;
+    QStringList warnings;
 };
 
 Conversion convert(spreadsheet::Workbook& workbook) {
@@ -66,7 +67,7 @@ Conversion convert(spreadsheet::Workbook& workbook) {
     const QString path = dir.filePath(QStringLiteral("goods.bin"));
     test_support::ScriptedUser user;
     const bool ok = goods::ConvertSheetsToBin(workbook, path, user);
-    return {ok, fileBytes(path), user.messages};
+    return {ok, fileBytes(path), user.messages, user.warnings};
 }
 
 TEST(WorkbookConversion, RecordsByteForByte) {
@@ -330,6 +331,26 @@ TEST(WorkbookConversion, EmptySheetsShortGroupsAndSheetCounts) {
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("two.bin"))));
     EXPECT_EQ(goods::binPathFor(QStringLiteral("/a.b/goods.xls")), u"/a.b/goods.bin");
     EXPECT_EQ(goods::binPathFor(QStringLiteral("/a.b/goods")), u"/a.b/goods.bin");
+}
+
+// Names typed with combining marks or the Ukrainian apostrophe keep their letters in code page
+// 1251; a character it has no form for is written as "?" and its cell is named in a warning.
+TEST(WorkbookConversion, NamesInComposedFormAndACellPerLostCharacter) {
+    auto workbook = goodsWorkbook();
+    // "Київ" with і and a combining diaeresis: 47 letters once composed, as the name allows.
+    const QString kyiv = QString::fromUtf8("Ки\xD1\x96\xCC\x88в");
+    writeRow(workbook, 0, 1, kGoodsRow.mid(0, 13) + QStringList{kyiv + QString(43, u'.')});
+    writeRow(workbook, 0, 2, kGoodsRow.mid(0, 13) + QStringList{u"Чай \u4E2D"_qs});
+    writeRow(workbook, 1, 1, QStringList{"100", "1", "0", QString::fromUtf8("М\xCA\xBCясо")});
+    const Conversion result = convert(workbook);
+    ASSERT_TRUE(result.ok) << result.messages.join(u'\n').toStdString();
+    const std::string file(result.file.begin(), result.file.end());
+    EXPECT_NE(file.find("\xCA\xE8\xBF\xE2..."), std::string::npos);
+    EXPECT_NE(file.find("\xD7\xE0\xE9 ?"), std::string::npos);
+    EXPECT_NE(file.find("\xCC\x92\xFF\xF1\xEE"), std::string::npos);
+    EXPECT_EQ(result.warnings,
+              QStringList{u"комірка N3 на сторінці \"Товари\": знаки, яких немає в кодуванні "
+                          u"Windows-1251, записано як \"?\""_qs});
 }
 
 TEST(WorkbookConversion, XlsToBinActionOnTheChosenWorkbook) {

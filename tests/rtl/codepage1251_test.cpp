@@ -27,6 +27,31 @@ TEST(CodePage1251, UnmappableCharactersBecomeOneQuestionMarkEach) {
     EXPECT_EQ(rtl::toCp1251(u"a\u00E9b\u4E2Dc"), QByteArray("a?b?c"));
     EXPECT_EQ(rtl::toCp1251(QString::fromUtf8("x\xF0\x9F\x98\x80y")), QByteArray("x?y"));
     EXPECT_EQ(rtl::toCp1251(QString(QChar(0))), QByteArray(1, '\0'));
+    bool lost = false;
+    rtl::toCp1251(u"a\u4E2D", &lost);
+    EXPECT_TRUE(lost);
+    rtl::toCp1251(u"a?b", &lost);
+    EXPECT_FALSE(lost);
+}
+
+// Letters typed with combining marks and the Ukrainian apostrophe keep their 1251 form.
+TEST(CodePage1251, ComposedFormAndTheUkrainianApostrophe) {
+    const struct {
+        QString text;
+        QString read;
+    } cases[] = {
+        {QString::fromUtf8("Ки\xD1\x96\xCC\x88в"), QStringLiteral("Київ")}, // і + U+0308
+        {QString::fromUtf8("И\xCC\x86 и\xCC\x86"), QStringLiteral("Й й")},  // и + U+0306
+        {QString::fromUtf8("М\xCA\xBCясо"), QString::fromUtf8("М\xE2\x80\x99ясо")},
+        {QString::fromUtf8("е\xCC\x81"), QStringLiteral("е?")}, // no 1251 е with acute
+    };
+    for (const auto& c : cases) {
+        bool lost = true;
+        const QByteArray bytes = rtl::toCp1251(c.text, &lost);
+        EXPECT_EQ(rtl::fromCp1251(std::span(bytes.constData(), bytes.size())), c.read)
+            << c.read.toStdString();
+        EXPECT_EQ(lost, c.read.endsWith(u'?')) << c.read.toStdString();
+    }
 }
 
 } // namespace

@@ -171,6 +171,39 @@ TEST_F(ReportLoader, AWrongSignatureOrDamageEmptiesOrKeepsWhatWasRead) {
     EXPECT_FALSE(tables.TTPeriod.ControlsDisabled());
 }
 
+// Unlike the goods database, a report ignores its last 8 bytes even when they would make a whole
+// record (a short record of another type, with nothing wrong about it).
+TEST_F(ReportLoader, BytesInTheLast8AreIgnoredEvenAsAWholeRecord) {
+    for (const Bytes& tail : {Bytes{8, 5, 0, 0, 0, 0, 0, 0}, Bytes{3, 9, 0}, Bytes{2, 5}}) {
+        reports::ReportTables tables(comma);
+        ASSERT_TRUE(reports::LoadSalesReport(
+            write(file("RX90GDPR", {record(5, {1, 1, 1, 1}), tail})), tables, user))
+            << tail.size();
+        EXPECT_EQ(tables.TTPeriod.RecordCount(), 1);
+    }
+    EXPECT_TRUE(user.messages.isEmpty());
+}
+
+// A file far larger than any register writes is refused by its size, not read into memory.
+TEST_F(ReportLoader, AFileOver64MiBIsRefusedBeforeItIsRead) {
+    const QString path = write(file("RX90GDPR", {record(5, {1, 1, 1, 1})}));
+    ASSERT_TRUE(QFile::resize(path, goods::kMaxRegisterFileSize + 1));
+    reports::ReportTables tables(comma);
+    goods::GoodsTables goodsTables(comma);
+    try {
+        reports::LoadSalesReport(path, tables, user);
+        ADD_FAILURE() << "a report of 64 MiB and a byte was read";
+    } catch (const rtl::FileFormatError& error) {
+        EXPECT_EQ(error.file(), path);
+        EXPECT_TRUE(error.message().contains(u"67108865")) << error.message().toStdString();
+    }
+    EXPECT_THROW(goods::LoadBin(path, goodsTables, user), rtl::FileFormatError);
+    // At the limit it is read (the zeros after the record are a record of length 0: damage).
+    ASSERT_TRUE(QFile::resize(path, goods::kMaxRegisterFileSize));
+    EXPECT_THROW(reports::LoadSalesReport(path, tables, user), rtl::FileFormatError);
+    EXPECT_EQ(tables.TTPeriod.RecordCount(), 1);
+}
+
 TEST_F(ReportLoader, TheUserSeesTheProgressEvery4096Records) {
     Bytes bytes = file("RX90GDCR", {});
     for (int i = 0; i < 5000; ++i) {

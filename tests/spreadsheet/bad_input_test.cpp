@@ -8,6 +8,7 @@
 #include "support/titled_workbook.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -45,12 +46,25 @@ std::vector<BadFile> badFiles() {
     truncated.resize(truncated.size() - 6);
     ByteVector overlong = goodStream();
     overlong[overlong.size() - 2] = 0x40; // the last EOF claims 64 bytes
+    // A real workbook cut short, as by an interrupted copy.
+    QFile real(fixture("goods/lo-goods-numbers.xls"));
+    ByteVector cut;
+    if (real.open(QIODevice::ReadOnly)) {
+        const QByteArray head = real.read(2000);
+        cut.assign(head.begin(), head.end());
+    }
     ByteVector random(3000);
     for (std::size_t i = 0; i < random.size(); ++i)
         random[i] = static_cast<std::uint8_t>((i * 7919 + 13) % 251);
     return {
         {"empty.xls", {}, "порожній"},
-        {"new.xls", bytesOf("PK\x03\x04 rest of a zip"), "xlsx"},
+        {"new.xls", bytesOf("PK\x03\x04 [Content_Types].xml PK\x03\x04 xl/workbook.xml"),
+         "це книга Excel 2007 або новіша (.xlsx), а не книга Excel 97-2003 (.xls); збережіть"},
+        {"sheet.xls", bytesOf("PK\x03\x04 mimetypeapplication/vnd.oasis.opendocument.spreadsheet"),
+         "це таблиця OpenDocument (.ods), а не книга Excel 97-2003 (.xls); збережіть"},
+        {"archive.xls", bytesOf("PK\x03\x04 notes.txt"), "це ZIP-архів, а не книга"},
+        {"goods.xls", bytesOf("RX90BASE\x07\x01\x01\xC0\xC3\xF0"), "файл бази товарів"},
+        {"report.xls", bytesOf("RX90GDPR\x07\x05"), "звіт каси про продажі"},
         {"page.xls", bytesOf("\xEF\xBB\xBF  <!DOCTYPE html><html><table>"), "HTML"},
         {"xml2003.xls",
          bytesOf("<?xml version=\"1.0\"?><Workbook "
@@ -58,7 +72,8 @@ std::vector<BadFile> badFiles() {
          "XML 2003"},
         {"data.xls", bytesOf("Код;Назва\r\n1;Хліб\r\n"), "CSV"},
         {"random.xls", random, "невідомого формату"},
-        {"container.xls", garbledContainer, "контейнер"},
+        {"container.xls", garbledContainer, "файл не є книгою Excel 97-2003 або пошкоджений"},
+        {"cut.xls", cut, "файл обрізано"},
         {"letter.xls", xlsFile(goodStream(), "WordDocument"), "Word"},
         {"excel95.xls", xlsFile(goodStream(), "Book"), "5.0/95"},
         {"biff5.xls", xlsFile(workbookStream({}, {{"S", {}}}, 0x0500)), "5.0/95"},
@@ -90,6 +105,10 @@ TEST(BadInput, EachFileGetsAClearMessageAndTheOldWorkbookStays) {
         } catch (const rtl::FileFormatError& error) {
             EXPECT_TRUE(error.message().contains(path)) << error.what();
             EXPECT_TRUE(error.message().contains(QString::fromUtf8(bad.expected)))
+                << bad.name << ": " << error.what();
+            // Nothing English from a library: no lowercase Latin word but the ".xlsx" named.
+            static const QRegularExpression english(QStringLiteral("\\b(?!xlsx\\b)[a-z]{4,}\\b"));
+            EXPECT_FALSE(QString(error.message()).remove(path).contains(english))
                 << bad.name << ": " << error.what();
         }
         ASSERT_EQ(workbook.SheetCount(), 3) << bad.name;

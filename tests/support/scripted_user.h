@@ -15,6 +15,7 @@ namespace test_support {
 class ScriptedUser : public rtl::UserInteraction {
 public:
     void showMessage(const QString& text) override { messages << text; }
+    void showWarning(const QString& text) override { warnings << text; }
     std::optional<QString> chooseFileToOpen(const QString& filter,
                                             const QString& lastFileName) override {
         filters << filter;
@@ -38,6 +39,7 @@ public:
     void showProgress(int done, int total) override { progress.emplace_back(done, total); }
 
     QStringList messages;
+    QStringList warnings;
     QStringList questions;
     QStringList filters;
     QStringList lastFileNames;

@@ -1,0 +1,17 @@
+#pragma once
+
+// What rx90conv checks of an output before it writes anything.
+
+#include <QString>
+
+namespace cli {
+
+// Raises rtl::IoError naming the output when it is the input file itself (by identity: links
+// and other spellings of the name count), whose data the write would destroy.
+void refuseInputAsOutput(const QString& input, const QString& output);
+
+// Raises rtl::IoError naming an output that exists: for a default output beside the input, which
+// is often the user's own file.
+void refuseExistingDefaultOutput(const QString& output, const QString& option);
+
+} // namespace cli

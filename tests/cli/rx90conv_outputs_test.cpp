@@ -1,0 +1,127 @@
+// Where rx90conv writes: devices and pipes in place, never a folder, never its own input, and
+// never over the user's workbook beside a database unless told to.
+
+#include "cli/rx90conv_process.h"
+#include "support/fixture_path.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+using namespace cli_test;
+
+bool isFifo(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
+TEST(Rx90convOutputs, ADeviceOrPipeIsWrittenInPlaceAndAFolderIsRefused) {
+    QTemporaryDir dir;
+    const QString goods = dir.filePath(QStringLiteral("goods.bin"));
+    writeFile(goods, goodsDatabase());
+
+    // A FIFO stays a FIFO, and its reader gets the workbook.
+    const QString fifo = dir.filePath(QStringLiteral("pipe.xls"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcess reader;
+    reader.start(QStringLiteral("cat"), {fifo});
+    ASSERT_TRUE(reader.waitForStarted());
+    const ProcessResult piped = rx90conv({QStringLiteral("bin2xls"), goods, fifo});
+    if (!reader.waitForFinished(10'000))
+        reader.kill(); // nobody opened the FIFO for writing
+    EXPECT_EQ(piped.exitCode, 0) << piped.err.toStdString();
+    EXPECT_TRUE(isFifo(fifo));
+    EXPECT_TRUE(reader.readAllStandardOutput().startsWith("\xD0\xCF\x11\xE0"));
+
+    // /dev/stdout as a pipe to the caller. (Not /dev/null: a regression run as root would put a
+    // regular file in its place.)
+    QProcess toStdout;
+    toStdout.start(QStringLiteral(RX90CONV_PATH),
+                   {QStringLiteral("xls2bin"), test_support::fixture("goods/lo-goods-numbers.xls"),
+                    QStringLiteral("/dev/stdout")});
+    ASSERT_TRUE(toStdout.waitForFinished(60'000));
+    EXPECT_EQ(toStdout.exitCode(), 0) << toStdout.readAllStandardError().toStdString();
+    EXPECT_TRUE(toStdout.readAllStandardOutput().startsWith("RX90BASE"));
+
+    const QString folder = dir.filePath(QStringLiteral("folder.xls"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const ProcessResult refused = rx90conv({QStringLiteral("template"), folder});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(folder) && refused.err.contains(u"папка"))
+        << refused.err.toStdString();
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+// The output is compared with the input by identity: the same name, another spelling of it, a
+// link, or a default output that comes out as the input's own name.
+TEST(Rx90convOutputs, TheOutputIsNeverTheInput) {
+    QTemporaryDir dir;
+    const QString workbook = dir.filePath(QStringLiteral("goods.xls"));
+    ASSERT_TRUE(QFile::copy(test_support::fixture("goods/lo-goods-numbers.xls"), workbook));
+    const QString database = dir.filePath(QStringLiteral("g.xls")); // a database with .xls
+    writeFile(database, goodsDatabase());
+    const QString workbookAsBin = dir.filePath(QStringLiteral("w.bin")); // a workbook with .bin
+    ASSERT_TRUE(QFile::copy(workbook, workbookAsBin));
+    const QString link = dir.filePath(QStringLiteral("link.bin"));
+    ASSERT_TRUE(QFile::link(workbook, link));
+
+    const struct {
+        QStringList arguments;
+        QString input;
+    } cases[] = {
+        {{"xls2bin", workbook, workbook}, workbook},
+        {{"xls2bin", workbook, dir.path() + "/./goods.xls"}, workbook},
+        {{"xls2bin", workbook, link}, workbook},
+        {{"xls2bin", workbookAsBin}, workbookAsBin},
+        {{"bin2xls", database}, database},
+        {{"bin2xls", "--force", database}, database},
+        {{"bin2xls", database, database}, database},
+    };
+    for (const auto& c : cases) {
+        const QByteArray before = readFile(c.input);
+        const ProcessResult result = rx90conv(c.arguments);
+        const std::string call = c.arguments.join(u' ').toStdString();
+        EXPECT_EQ(result.exitCode, 1) << call;
+        EXPECT_TRUE(result.err.contains(u"сам вхідний файл"))
+            << call << ": " << result.err.toStdString();
+        EXPECT_EQ(readFile(c.input), before) << call;
+    }
+}
+
+// The workbook beside a database is often the user's own, richer one: the default output does not
+// replace it unless --force is given; an explicit output is replaced; xls2bin keeps replacing the
+// database beside the workbook.
+TEST(Rx90convOutputs, Bin2xlsKeepsAnExistingWorkbookBesideTheDatabase) {
+    QTemporaryDir dir;
+    const QString goods = dir.filePath(QStringLiteral("goods.bin"));
+    writeFile(goods, goodsDatabase());
+    const QString beside = dir.filePath(QStringLiteral("goods.xls"));
+    writeFile(beside, "the user's own workbook");
+
+    const ProcessResult refused = rx90conv({QStringLiteral("bin2xls"), goods});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(beside) && refused.err.contains(u"--force"))
+        << refused.err.toStdString();
+    EXPECT_EQ(readFile(beside), QByteArray("the user's own workbook"));
+
+    for (const QStringList& replacing :
+         {QStringList{"bin2xls", "--force", goods}, QStringList{"bin2xls", goods, beside}}) {
+        writeFile(beside, "the user's own workbook");
+        const ProcessResult replaced = rx90conv(replacing);
+        EXPECT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
+        EXPECT_TRUE(readFile(beside).startsWith("\xD0\xCF\x11\xE0"))
+            << replacing.join(u' ').toStdString();
+    }
+
+    const QString workbook = dir.filePath(QStringLiteral("shop.xls"));
+    ASSERT_TRUE(QFile::copy(test_support::fixture("goods/lo-goods-numbers.xls"), workbook));
+    writeFile(dir.filePath(QStringLiteral("shop.bin")), "old database");
+    EXPECT_EQ(rx90conv({QStringLiteral("xls2bin"), workbook}).exitCode, 0);
+    EXPECT_TRUE(readFile(dir.filePath(QStringLiteral("shop.bin"))).startsWith("RX90BASE"));
+}
+
+} // namespace
