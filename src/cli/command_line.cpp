@@ -1,15 +1,14 @@
 #include "cli/command_line.h"
 
 #include "cli/commands.h"
-
-#include <QFile>
+#include "rtl/native_file_name.h"
 
 namespace cli {
 
 QStringList commandLineArguments(int argc, char* argv[]) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments << QFile::decodeName(argv[i]);
+        arguments << rtl::fileNameFromNative(argv[i]);
     return arguments;
 }
 

@@ -16,7 +16,7 @@ inline const QString kStandardInput = QStringLiteral("-");
 // How standard input is named in messages.
 inline const QString kStandardInputName = QStringLiteral("стандартний ввід");
 
-// The program's arguments after its name, file names decoded as the system encodes them.
+// The program's arguments after its name, as the system gives them (native_file_name.h).
 QStringList commandLineArguments(int argc, char* argv[]);
 
 // A command's arguments (after its name) through the parser with the given options and -h/--help;

@@ -46,7 +46,7 @@ int main(int argc, char* argv[]) {
     for (const Command& command : commands) {
         if (arguments[0] != QLatin1String(command.name))
             continue;
-        cli::Context context{rtl::FormatSettings::fromEnvironment()};
+        cli::Context context{rtl::FormatSettings::fromEnvironment(), stdout, QString()};
         try {
             const int exitCode = command.run(context, arguments.mid(1));
             // Output that never reached its file (a full disk) is a failure, not a success.

@@ -3,8 +3,6 @@
 #include "rtl/errors.h"
 #include "rtl/file_io.h"
 
-#include <QFileInfo>
-
 namespace cli {
 
 void refuseInputAsOutput(const QString& input, const QString& output) {
@@ -15,7 +13,7 @@ void refuseInputAsOutput(const QString& input, const QString& output) {
 }
 
 void refuseExistingDefaultOutput(const QString& output, const QString& option) {
-    if (QFileInfo::exists(output))
+    if (rtl::fileStatus(output).exists)
         throw rtl::IoError(output, QStringLiteral("файл уже існує і не замінюється, бо це може "
                                                   "бути ваша власна книга; щоб замінити його, "
                                                   "додайте %1, або вкажіть вихідний файл явно")

@@ -4,7 +4,6 @@
 #include "rtl/file_io.h"
 #include "rtl/progress_steps.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <stdexcept>
 
@@ -22,9 +21,9 @@ void refuseOversizedRegisterFile(const QString& name, qint64 size) {
 RegisterFile readRegisterFile(const QString& path) {
     // A regular file is measured before it is read; anything else (a pipe) is read no further
     // than one byte past the limit.
-    const QFileInfo info(path);
-    if (info.isFile()) {
-        refuseOversizedRegisterFile(path, info.size());
+    const rtl::FileStatus status = rtl::fileStatus(path);
+    if (status.isRegular) {
+        refuseOversizedRegisterFile(path, status.size);
         return {path, rtl::readWholeFile(path)};
     }
     QByteArray bytes = rtl::readFileHead(path, kMaxRegisterFileSize + 1);

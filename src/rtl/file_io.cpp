@@ -1,6 +1,8 @@
 #include "rtl/file_io.h"
 
 #include "rtl/errors.h"
+#include "rtl/native_file.h"
+#include "rtl/native_file_name.h"
 #include "rtl/system_error_text.h"
 
 #include <QDir>
@@ -32,9 +34,11 @@ namespace {
 // QFile reports the platform's reason in English only: the common cases are told from what the
 // path is, the rest from errno, which the failing call has just set.
 QString openFailureReason(const QString& path, bool forWriting, int errorNumber) {
-    const QFileInfo info(path);
-    if (info.isDir())
+    if (fileStatus(path).isDir)
         return systemErrorText(EISDIR);
+    if (hasForeignBytes(path))
+        return systemErrorText(errorNumber);
+    const QFileInfo info(path);
     if (!forWriting && !info.exists())
         return QStringLiteral("файл не знайдено");
     if (forWriting && !info.absoluteDir().exists())
@@ -46,10 +50,17 @@ QString openFailureReason(const QString& path, bool forWriting, int errorNumber)
     return systemErrorText(errorNumber);
 }
 
-QByteArray readFile(const QString& path, qint64 maxBytes) {
-    QFile file(path);
+bool openFile(QFile& file, const QString& path, QIODevice::OpenMode mode) {
     errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (hasForeignBytes(path))
+        return openNative(file, path, mode);
+    file.setFileName(path);
+    return file.open(mode);
+}
+
+QByteArray readFile(const QString& path, qint64 maxBytes) {
+    QFile file;
+    if (!openFile(file, path, QIODevice::ReadOnly)) {
         const int errorNumber = errno;
         throw IoError(path, QStringLiteral("не вдалося відкрити (") +
                                 openFailureReason(path, false, errorNumber) + u')');
@@ -59,6 +70,12 @@ QByteArray readFile(const QString& path, qint64 maxBytes) {
         throw IoError(path,
                       QStringLiteral("не вдалося прочитати (") + systemErrorText(errno) + u')');
     return bytes;
+}
+
+std::filesystem::path filesystemPath(const QString& path) {
+    if (hasForeignBytes(path))
+        return std::filesystem::path(nativeFileName(path).toStdString());
+    return QFileInfo(path).filesystemFilePath();
 }
 
 QString writeFailure(int errorNumber) {
@@ -73,17 +90,20 @@ class Target {
 public:
     explicit Target(const QString& path)
         : path_(path) {
-        const QFileInfo info(path);
-        if (info.isDir())
+        const FileStatus status = fileStatus(path);
+        if (status.isDir)
             throw IoError(path,
                           QStringLiteral("не вдалося створити (") + systemErrorText(EISDIR) + u')');
-        if (info.exists() && !info.isFile())
-            inPlace_.emplace(path);
-        else
-            replacement_.emplace(path);
-        QFileDevice& file = device();
+        bool opened = false;
         errno = 0;
-        if (!file.open(QIODevice::WriteOnly)) {
+        if (status.exists && !status.isRegular) {
+            opened = openFile(inPlace_.emplace(), path, QIODevice::WriteOnly);
+        } else if (hasForeignBytes(path)) {
+            opened = nativeReplacement_.emplace(path).open();
+        } else {
+            opened = replacement_.emplace(path).open(QIODevice::WriteOnly);
+        }
+        if (!opened) {
             const int errorNumber = errno;
             throw IoError(path, QStringLiteral("не вдалося створити (") +
                                     openFailureReason(path, true, errorNumber) + u')');
@@ -91,12 +111,18 @@ public:
     }
 
     QFileDevice& device() {
-        return inPlace_ ? static_cast<QFileDevice&>(*inPlace_) : *replacement_;
+        if (inPlace_)
+            return *inPlace_;
+        if (nativeReplacement_)
+            return nativeReplacement_->file();
+        return *replacement_;
     }
 
     void commit() {
         errno = 0;
-        const bool done = inPlace_ ? inPlace_->flush() : replacement_->commit();
+        const bool done = inPlace_             ? inPlace_->flush()
+                          : nativeReplacement_ ? nativeReplacement_->commit()
+                                               : replacement_->commit();
         if (!done)
             throw IoError(path_,
                           QStringLiteral("не вдалося зберегти (") + systemErrorText(errno) + u')');
@@ -106,6 +132,7 @@ private:
     QString path_;
     std::optional<QFile> inPlace_;
     std::optional<QSaveFile> replacement_;
+    std::optional<NativeReplacement> nativeReplacement_;
 };
 
 } // namespace
@@ -118,10 +145,23 @@ QByteArray readFileHead(const QString& path, qint64 maxBytes) {
     return readFile(path, maxBytes);
 }
 
+FileStatus fileStatus(const QString& path) {
+    FileStatus status;
+    if (hasForeignBytes(path)) {
+        statNative(path, status);
+        return status;
+    }
+    const QFileInfo info(path);
+    status.exists = info.exists();
+    status.isDir = info.isDir();
+    status.isRegular = info.isFile();
+    status.size = info.size();
+    return status;
+}
+
 bool isSameFile(const QString& first, const QString& second) {
     std::error_code error;
-    return std::filesystem::equivalent(QFileInfo(first).filesystemFilePath(),
-                                       QFileInfo(second).filesystemFilePath(), error) &&
+    return std::filesystem::equivalent(filesystemPath(first), filesystemPath(second), error) &&
            !error;
 }
 

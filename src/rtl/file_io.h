@@ -11,6 +11,16 @@
 
 namespace rtl {
 
+// What a path names, from the system (names that Qt's classes cannot reach included, see
+// native_file_name.h); a path that names nothing does not exist.
+struct FileStatus {
+    bool exists = false;
+    bool isDir = false;
+    bool isRegular = false;
+    qint64 size = 0;
+};
+FileStatus fileStatus(const QString& path);
+
 QByteArray readWholeFile(const QString& path);
 // The path with its extension (".xls") replaced, or added when it has none.
 QString changeFileExt(const QString& path, const QString& extension);

@@ -1,10 +1,10 @@
 #include "spreadsheet/compound_file.h"
 
 #include "rtl/errors.h"
+#include "rtl/native_file_name.h"
 #include "rtl/system_error_text.h"
 #include "spreadsheet/compound_file_extent.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <gsf/gsf-infile-msole.h>
@@ -108,7 +108,7 @@ CompoundFileContent readCompoundFile(std::span<const std::uint8_t> bytes, const 
 CompoundFileContent readCompoundFile(const QString& path) {
     GError* rawError = nullptr;
     errno = 0;
-    GPtr<GsfInput> input(gsf_input_stdio_new(QFile::encodeName(path).constData(), &rawError));
+    GPtr<GsfInput> input(gsf_input_stdio_new(rtl::nativeFileName(path).constData(), &rawError));
     const int errorNumber = errno;
     std::unique_ptr<GError, GErrorFree> error(rawError);
     if (!input)

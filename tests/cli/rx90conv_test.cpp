@@ -8,7 +8,11 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <unistd.h>
 
 namespace {
 
@@ -273,6 +277,58 @@ TEST(Rx90conv, FailuresAndWrongCalls) {
     EXPECT_EQ(rx90conv({QStringLiteral("frobnicate")}).exitCode, 2);
     EXPECT_EQ(rx90conv({QStringLiteral("cells")}).exitCode, 2);
     EXPECT_EQ(rx90conv({}).exitCode, 2);
+}
+
+// A cp1251 name from a USB stick is not valid UTF-8: it opens and is written as the bytes it is.
+// The names reach rx90conv through the shell, since QProcess would re-encode them.
+TEST(Rx90conv, FileNamesThatAreNotUtf8) {
+    QTemporaryDir dir;
+    const QByteArray kyiv("\xCA\xE8\xBF\xE2"); // "Київ" in cp1251
+    const QByteArray folder = QFile::encodeName(dir.path()) + '/';
+    {
+        const QByteArray bytes = goodsDatabase();
+        std::FILE* file = std::fopen((folder + kyiv + ".bin").constData(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), file);
+        std::fclose(file);
+    }
+    const auto run = [&](const char* script) {
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LANG"), QStringLiteral("uk_UA.UTF-8"));
+        process.setProcessEnvironment(environment);
+        process.start(
+            QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"),
+             QStringLiteral("N=$(printf '\\312\\350\\277\\342'); ") + QString::fromLatin1(script),
+             QStringLiteral(RX90CONV_PATH)});
+        EXPECT_TRUE(process.waitForFinished(60'000));
+        return ProcessResult{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                             QString::fromUtf8(process.readAllStandardError())};
+    };
+    const auto exists = [&](const QByteArray& name) {
+        return ::access((folder + name).constData(), F_OK) == 0;
+    };
+    const ProcessResult shown = run("\"$0\" show \"$N.bin\"");
+    EXPECT_EQ(shown.exitCode, 0) << shown.err.toStdString();
+    EXPECT_TRUE(shown.out.contains(u"\n2,5,1,0,А,Штучний,")) << shown.out.toStdString();
+    const ProcessResult saved = run("\"$0\" bin2xls \"$N.bin\"");
+    EXPECT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    EXPECT_TRUE(exists(kyiv + ".xls"));
+    const ProcessResult converted = run("\"$0\" xls2bin \"$N.xls\" \"$N-2.bin\"");
+    EXPECT_EQ(converted.exitCode, 0) << converted.err.toStdString();
+    EXPECT_TRUE(exists(kyiv + "-2.bin"));
+    const ProcessResult cells = run("\"$0\" cells \"$N.xls\"");
+    EXPECT_EQ(cells.exitCode, 0) << cells.err.toStdString();
+    EXPECT_TRUE(cells.out.startsWith(u"[Товари]\n")) << cells.out.toStdString();
+    // Only the three files, no temporary file beside them. Qt lists no such names and cannot
+    // remove them: the folder goes by its bytes.
+    const std::filesystem::path native(folder.toStdString());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(native),
+                            std::filesystem::directory_iterator()),
+              3);
+    std::filesystem::remove_all(native);
 }
 
 } // namespace
