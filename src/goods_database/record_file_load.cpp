@@ -12,8 +12,8 @@ namespace goods {
 void refuseOversizedRegisterFile(const QString& name, qint64 size) {
     if (size > kMaxRegisterFileSize)
         throw rtl::FileFormatError(
-            name, QStringLiteral("файл завеликий (%1 байтів): база товарів чи звіт каси не буває "
-                                 "більшими за %2 МіБ")
+            name, QStringLiteral("файл завеликий (%1 байтів): файл бази товарів чи звіту каси не "
+                                 "буває більшим за %2 МіБ")
                       .arg(size)
                       .arg(kMaxRegisterFileSize / (1024 * 1024)));
 }
