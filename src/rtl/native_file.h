@@ -15,7 +15,8 @@ namespace rtl {
 bool statNative(const QString& path, FileStatus& status);
 bool openNative(QFile& file, const QString& path, QIODevice::OpenMode mode);
 
-// A temporary file beside the target, renamed over it by commit; removed when not committed.
+// A temporary file in the target's folder (unnamed where the file system allows), put in the
+// target's place by commit; nothing is left of it when not committed.
 class NativeReplacement {
 public:
     explicit NativeReplacement(const QString& path);
@@ -33,6 +34,7 @@ private:
     QByteArray target_;
     QByteArray temporary_;
     QFile file_;
+    bool unnamed_ = false;
     bool committed_ = false;
 };
 
