@@ -350,6 +350,8 @@ private:
     // The positions that can be visible: all, or those between the range's stops.
     std::pair<int, int> candidatePositions() const;
     int countVisible(bool raise) const;
+    // Locate through the cursor, for fields whose text is what the field makes of the cell.
+    bool locateByWalk(const db::TField& field, const QString& key, bool partial);
     // Something the visible records depend on changed: posting, deleting, the filter and the
     // range say so; code that replaces the records by other means should too (a change of the
     // row count, the last row id or fReccount is noticed anyway).

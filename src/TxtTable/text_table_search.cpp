@@ -143,11 +143,41 @@ bool TTextTable::FindKey(std::span<const TVarRec> KeyValues) {
 bool TTextTable::Locate(QStringView KeyFields, const QVariant& KeyValues,
                         db::TLocateOptions Options) {
     const QString key = KeyValues.toString().toUpper();
+    const db::TField& field = FieldByName(KeyFields);
+    const bool partial = (Options & db::loPartialKey) != 0;
+    const int index = FieldIndexOf(field);
+    if (index < 0 || db::valueKindOf(field.DataType()) != db::ValueKind::Text)
+        return locateByWalk(field, key, partial);
+
+    // A string field shows its cell as it stands, as far as the field holds: the cells are
+    // compared where they lie, without fetching each record.
+    if (Active())
+        CheckBrowseMode();
+    const auto room = static_cast<std::size_t>(FFldWidths[static_cast<std::size_t>(index)] - 1);
+    const std::string keyBytes = cellBytes(key);
+    // A key with a character code page 1251 lacks equals no cell.
+    const bool keyHasCell = cellText(keyBytes) == key;
+    const bool hiding = FFiltered || ranges;
+    const auto [from, to] = hiding ? candidatePositions() : std::pair(0, FData.RowCount());
+    for (int position = from; position < to; ++position) {
+        if (hiding && !visibleAt(position))
+            continue;
+        std::string_view cell = CellAt(index, position);
+        cell = cell.substr(0, std::min(cell.size(), room));
+        const bool found =
+            partial ? cellText(cell).toUpper().startsWith(key) : keyHasCell && cell == keyBytes;
+        if (found) {
+            SetRecNo(position + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TTextTable::locateByWalk(const db::TField& field, const QString& key, bool partial) {
     const int remembered = RecNo();
     First();
     const db::TControlsDisabled controlsOff(*this);
-    const db::TField& field = FieldByName(KeyFields);
-    const bool partial = (Options & db::loPartialKey) != 0;
     while (!Eof()) {
         const QString text = field.AsString();
         if (partial ? text.toUpper().startsWith(key) : text == key)

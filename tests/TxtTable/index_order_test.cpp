@@ -204,6 +204,32 @@ TEST(Locate, ComparesUpperCasedKeysWithTheCells) {
     EXPECT_FALSE(table->ControlsDisabled());
 }
 
+TEST(Locate, FindsTheFirstShownRecordInTheCurrentOrder) {
+    auto table = tableOf(QStringLiteral("NAME;N;"), QStringLiteral("SI"),
+                         {{"Хліб", "3"}, {"ХЛІБ", "1"}, {"хліб", "2"}, {"Сир", "4"}});
+    table->SetIndexFieldNames(QStringLiteral("N"));
+    EXPECT_TRUE(table->Locate(u"NAME", QStringLiteral("хліб"), db::loPartialKey));
+    EXPECT_EQ(table->Fields()[1].AsInteger(), 1);
+    // A hidden record is passed over.
+    table->SetFilter(QStringLiteral("N > 1"));
+    table->SetFiltered(true);
+    EXPECT_TRUE(table->Locate(u"NAME", QStringLiteral("хліб"), db::loPartialKey));
+    EXPECT_EQ(table->Fields()[1].AsInteger(), 2);
+    EXPECT_FALSE(table->Locate(u"NAME", QStringLiteral("ХЛІБ"), 0));
+    EXPECT_EQ(table->Fields()[1].AsInteger(), 2);
+    // No cell holds a character code page 1251 lacks, not even one that reads as "?".
+    table->SetFiltered(false);
+    table->Append();
+    table->Fields()[0].SetAsString(QStringLiteral("?"));
+    table->Fields()[1].SetAsInteger(5);
+    table->Post();
+    EXPECT_FALSE(table->Locate(u"NAME", QStringLiteral("中"), 0));
+    EXPECT_TRUE(table->Locate(u"NAME", QStringLiteral("?"), 0));
+    // A number field compares the text the field gives.
+    EXPECT_TRUE(table->Locate(u"N", QStringLiteral("4"), 0));
+    EXPECT_EQ(table->Fields()[0].AsString(), QStringLiteral("Сир"));
+}
+
 TEST(IndexValue, SavesAndRestoresAnOrder) {
     auto table = tableOf(QStringLiteral("N;"), QStringLiteral("I"), {{"3"}, {"1"}, {"2"}});
     table->SetIndexFieldNames(QStringLiteral("N"));
