@@ -148,8 +148,9 @@ void addGoodsRow(Row& out, Random& random, int row) {
     const int maker = random.below(300);
     out.add(digits(static_cast<std::uint64_t>(1 + random.below(99))));
     // Goods codes: mostly the shop's own running numbers, some taken from 13-digit barcodes.
-    out.add(digits(random.chance(80) ? static_cast<std::uint64_t>(row)
-                                     : 2'000'000'000'000ULL + static_cast<std::uint64_t>(row)));
+    out.add(digits(random.chance(80)
+                       ? static_cast<std::uint64_t>(row)
+                       : std::uint64_t{2'000'000'000'000} + static_cast<std::uint64_t>(row)));
     out.add(digits(static_cast<std::uint64_t>(random.chance(70) ? 0 : 1 + random.below(999))));
     out.add(barcode(maker, row));
     out.add(QString::fromUtf16(random.pick(kTaxLetters)));

@@ -58,7 +58,7 @@ QueryTable readTable(const QString& item, const QString& ownerName) {
                QStringLiteral("таблиця «%1» у реченні FROM не має псевдоніма").arg(item));
     // The alias keeps the space; at most kAliasLength characters of code page 1251.
     const QByteArray alias = rtl::toCp1251(QStringView(item).sliced(space)).left(kAliasLength);
-    return {item.first(space), rtl::fromCp1251(std::span<const char>(alias.data(), alias.size()))};
+    return {item.first(space), rtl::fromCp1251(std::span<const char>(alias))};
 }
 
 // "M.F" as its two parts, trimmed; none when there is no "." or a part is empty.

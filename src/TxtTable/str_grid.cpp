@@ -64,7 +64,8 @@ TStrGrid::Item TStrGrid::storeText(std::string_view text, TObject object) {
 void TStrGrid::appendItem(std::string_view text, TObject object) {
     FItems.push_back(storeText(text, object));
     if (object != 0 && FObjectRowsValid && FCol > 0)
-        FObjectRows.try_emplace(object, static_cast<int>((FItems.size() - 1) / FCol));
+        FObjectRows.try_emplace(
+            object, static_cast<int>((FItems.size() - 1) / static_cast<std::size_t>(FCol)));
 }
 
 void TStrGrid::appendGridText(std::string_view text, std::size_t cellCount) {
@@ -210,8 +211,9 @@ int TStrGrid::IndexOfObject(TObject object) const {
         FObjectRows.clear();
         for (std::size_t i = 0; i < FItems.size(); ++i)
             if (FItems[i].object != 0)
-                FObjectRows.try_emplace(FItems[i].object,
-                                        FCol > 0 ? static_cast<int>(i / FCol) : 0);
+                FObjectRows.try_emplace(
+                    FItems[i].object,
+                    FCol > 0 ? static_cast<int>(i / static_cast<std::size_t>(FCol)) : 0);
         FObjectRowsValid = true;
     }
     const auto found = FObjectRows.find(object);

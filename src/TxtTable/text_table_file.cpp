@@ -41,8 +41,7 @@ void TTextTable::SaveToFile(const QString& S, const QString& Z) const {
 
 QString TTextTable::LoadFromFile(const QString& S) {
     const QByteArray bytes = rtl::readWholeFile(S);
-    const TableFileSections sections =
-        splitTableFile(std::span<const char>(bytes.constData(), bytes.size()), S);
+    const TableFileSections sections = splitTableFile(std::span<const char>(bytes), S);
 
     // Section 2: every item ended by "·", the header's three (with ReadFields) and then exactly
     // as many sums as the writer writes; each sum a number.

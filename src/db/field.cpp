@@ -21,7 +21,7 @@ QString TField::AsString() const {
     if (!readBytes())
         return {};
     const auto end = std::find(FValue.begin(), FValue.end(), '\0');
-    return rtl::fromCp1251(std::span<const char>(FValue.data(), end - FValue.begin()));
+    return rtl::fromCp1251(std::span<const char>(FValue.begin(), end));
 }
 
 void TField::SetAsString(const QString& value) {

@@ -7,12 +7,12 @@
 
 namespace goods {
 
-CellRejected::CellRejected(int row, int column)
+CellRejected::CellRejected(int cellRow, int cellColumn)
     : rtl::Error(QStringLiteral("Комірка %1%2 не пройшла перевірку")
-                     .arg(spreadsheet::columnName(column))
-                     .arg(row + 1))
-    , row(row)
-    , column(column) {}
+                     .arg(spreadsheet::columnName(cellColumn))
+                     .arg(cellRow + 1))
+    , row(cellRow)
+    , column(cellColumn) {}
 
 QByteArray DataRow::cp1251Text(int column) const {
     bool lost = false;

@@ -19,7 +19,7 @@ namespace goods {
 // cell with its sheet; should it ever travel further, its message still names the cell.
 class CellRejected : public rtl::Error {
 public:
-    CellRejected(int row, int column);
+    CellRejected(int cellRow, int cellColumn);
 
     int row;
     int column;

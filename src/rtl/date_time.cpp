@@ -83,7 +83,7 @@ std::optional<TDateTime> tryTextToDate(QStringView text, const FormatSettings& s
     }
     if (count != 3)
         return std::nullopt;
-    int dayIndex = 0, monthIndex = 1, yearIndex = 2;
+    std::size_t dayIndex = 0, monthIndex = 1, yearIndex = 2;
     if (settings.dateOrder == DateOrder::MonthDayYear) {
         monthIndex = 0;
         dayIndex = 1;

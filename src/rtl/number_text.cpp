@@ -132,12 +132,13 @@ QString scaledToFixedText(std::int64_t units, int decimals, const FormatSettings
     const std::uint64_t magnitude =
         negative ? std::uint64_t(0) - static_cast<std::uint64_t>(units) : std::uint64_t(units);
     std::string digits = std::to_string(magnitude);
-    if (digits.size() < static_cast<std::size_t>(decimals) + 1)
-        digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
+    const auto decimalCount = static_cast<std::size_t>(decimals);
+    if (digits.size() < decimalCount + 1)
+        digits.insert(0, decimalCount + 1 - digits.size(), '0');
     std::string text = negative ? "-" : "";
-    text += digits.substr(0, digits.size() - decimals);
+    text += digits.substr(0, digits.size() - decimalCount);
     if (decimals > 0)
-        text += '.' + digits.substr(digits.size() - decimals);
+        text += '.' + digits.substr(digits.size() - decimalCount);
     return withSeparator(std::move(text), settings.decimalSeparator);
 }
 

@@ -8,6 +8,10 @@ namespace {
 constexpr std::size_t kHeaderSize = 512;
 constexpr std::uint32_t kLastRealSector = 0xFFFFFFF9; // above: end of chain, free and the like
 
+std::uint32_t u16At(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8;
+}
+
 std::uint32_t u32At(std::span<const std::uint8_t> bytes, std::size_t at) {
     return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
            static_cast<std::uint32_t>(bytes[at + 2]) << 16 |
@@ -19,7 +23,7 @@ std::uint32_t u32At(std::span<const std::uint8_t> bytes, std::size_t at) {
 bool endsBeforeItsSectors(std::span<const std::uint8_t> header, std::uint64_t fileSize) {
     if (header.size() < kHeaderSize)
         return true;
-    const unsigned shift = header[30] | header[31] << 8;
+    const std::uint32_t shift = u16At(header, 30);
     if (shift != 9 && shift != 12)
         return false; // not a header we can measure: damage, not a cut
     const std::uint64_t sectorSize = std::uint64_t(1) << shift;

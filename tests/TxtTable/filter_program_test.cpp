@@ -203,7 +203,8 @@ TEST(FilterProgram, ReadsCellNumbersAndAmountsAsTheGeneralReadingsDo) {
     for (int i = 0; i < 20000; ++i) {
         std::string text = random() % 3 == 0 ? "-" : "";
         const int digits = 1 + static_cast<int>(random() % 18);
-        const int separatorAt = static_cast<int>(random() % (digits + 2));
+        const int separatorAt =
+            static_cast<int>(random() % static_cast<std::mt19937::result_type>(digits + 2));
         for (int d = 0; d < digits; ++d) {
             if (d == separatorAt)
                 text += ',';

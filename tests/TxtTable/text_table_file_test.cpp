@@ -237,14 +237,12 @@ TEST_F(TableFile, RecordsThatCannotBeOrderedStayInStorageOrder) {
 
 TEST(TableFileSections, LengthsAreCheckedAgainstWhatIsLeft) {
     const QByteArray bytes = section("a") + section("bc") + section("");
-    const txt::TableFileSections sections =
-        txt::splitTableFile(std::span<const char>(bytes.constData(), bytes.size()), "f");
+    const txt::TableFileSections sections = txt::splitTableFile(std::span<const char>(bytes), "f");
     EXPECT_EQ(sections.freeText, "a");
     EXPECT_EQ(sections.headerAndSums, "bc");
     EXPECT_EQ(sections.cells, "");
     const QByteArray huge = section("a") + QByteArray("\xfe\xff\xff\x7f", 4) + "b";
-    EXPECT_THROW(txt::splitTableFile(std::span<const char>(huge.constData(), huge.size()), "f"),
-                 rtl::IoError);
+    EXPECT_THROW(txt::splitTableFile(std::span<const char>(huge), "f"), rtl::IoError);
 }
 
 } // namespace

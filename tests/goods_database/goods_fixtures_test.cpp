@@ -49,8 +49,8 @@ TEST(GoodsFixtures, BothWritersNumbersAndTextGiveTheSameFile) {
     ASSERT_GT(reference.file.size(), 8 + firstGoods.size());
     EXPECT_EQ(Bytes(reference.file.begin(), reference.file.begin() + 8),
               (Bytes{'R', 'X', '9', '0', 'B', 'A', 'S', 'E'}));
-    EXPECT_EQ(Bytes(reference.file.begin() + 8, reference.file.begin() + 8 + firstGoods.size()),
-              firstGoods);
+    const auto goodsEnd = static_cast<std::ptrdiff_t>(8 + firstGoods.size());
+    EXPECT_EQ(Bytes(reference.file.begin() + 8, reference.file.begin() + goodsEnd), firstGoods);
 
     for (const char* writer : {"lo", "gnumeric"}) {
         for (const char* kind : {"goods-numbers", "goods-text", "goods-four-sheets"}) {

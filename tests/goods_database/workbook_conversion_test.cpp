@@ -157,7 +157,8 @@ TEST(WorkbookConversion, DiscountDatesFrom01012001To07022137) {
                 continue;
             }
             ASSERT_EQ(result.file.size(), record + kDiscountRecord.size()) << label;
-            const auto at = static_cast<std::ptrdiff_t>(record + kDateStart + (column - 7) * 4);
+            const auto at = static_cast<std::ptrdiff_t>(record + kDateStart +
+                                                        static_cast<std::size_t>(column - 7) * 4);
             EXPECT_EQ(Bytes(result.file.begin() + at, result.file.begin() + at + 4), *c.seconds)
                 << label;
         }

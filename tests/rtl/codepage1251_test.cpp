@@ -10,14 +10,14 @@ TEST(CodePage1251, UkrainianLettersBothWays) {
     EXPECT_EQ(bytes.size(), text.size());
     EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xA5); // Ґ
     EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0xE0); // а
-    EXPECT_EQ(rtl::fromCp1251(std::span(bytes.constData(), bytes.size())), text);
+    EXPECT_EQ(rtl::fromCp1251(std::span<const char>(bytes)), text);
 }
 
 TEST(CodePage1251, EveryByteRoundTrips) {
     QByteArray all;
     for (int b = 0; b < 256; ++b)
         all += static_cast<char>(b);
-    const QString text = rtl::fromCp1251(std::span(all.constData(), all.size()));
+    const QString text = rtl::fromCp1251(std::span<const char>(all));
     EXPECT_EQ(text[0xC0], QChar(0x0410));
     EXPECT_EQ(text[0xB9], QChar(0x2116));
     EXPECT_EQ(rtl::toCp1251(text), all);
@@ -48,8 +48,7 @@ TEST(CodePage1251, ComposedFormAndTheUkrainianApostrophe) {
     for (const auto& c : cases) {
         bool lost = true;
         const QByteArray bytes = rtl::toCp1251(c.text, &lost);
-        EXPECT_EQ(rtl::fromCp1251(std::span(bytes.constData(), bytes.size())), c.read)
-            << c.read.toStdString();
+        EXPECT_EQ(rtl::fromCp1251(std::span<const char>(bytes)), c.read) << c.read.toStdString();
         EXPECT_EQ(lost, c.read.endsWith(u'?')) << c.read.toStdString();
     }
 }

@@ -109,7 +109,7 @@ TEST(InteropFixtures, FourSheetsWithAHiddenOneAndCyrillicNames) {
         workbook.LoadFromFile(path(writer, "sheets"));
         ASSERT_EQ(workbook.SheetCount(), 4) << writer;
         const char* captions[] = {"Товари", "Группи", "Службовий", "Знижки"};
-        for (int i = 0; i < 4; ++i) {
+        for (std::size_t i = 0; i < 4; ++i) {
             EXPECT_EQ(workbook.data().sheets[i].Caption().toStdString(), captions[i]) << writer;
             EXPECT_EQ(workbook.data().sheets[i].visibility() ==
                           spreadsheet::SheetVisibility::Visible,

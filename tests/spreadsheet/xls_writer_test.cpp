@@ -55,7 +55,7 @@ TEST(XlsWriter, ExcelWorkbooksRoundTripCellForCell) {
         spreadsheet::Workbook reread(comma);
         reread.LoadFromFile(copy);
         EXPECT_EQ(allTexts(reread), allTexts(original)) << name.toStdString();
-        for (int s = 0; s < original.SheetCount(); ++s)
+        for (std::size_t s = 0; s < original.data().sheets.size(); ++s)
             EXPECT_EQ(reread.data().sheets[s].Caption(), original.data().sheets[s].Caption());
     }
 }
@@ -137,7 +137,7 @@ TEST(XlsWriter, AFullSheetOf65536RowsReadsBackExactly) {
     const auto sheets = readWithFreexl(path);
     ASSERT_EQ(sheets.size(), 3u);
     ASSERT_EQ(sheets[0].rows.size(), 65'536u);
-    for (int row = 1; row < 65'536; row += 997) {
+    for (std::size_t row = 1; row < 65'536; row += 997) {
         EXPECT_EQ(sheets[0].rows[row][0], QString::number(row % 100));
         EXPECT_EQ(sheets[0].rows[row][13], QStringLiteral("Товар №%1").arg(row));
     }
