@@ -16,35 +16,40 @@ CellRejected::CellRejected(int cellRow, int cellColumn)
 
 QByteArray DataRow::cp1251Text(int column) const {
     bool lost = false;
-    QByteArray bytes = rtl::toCp1251(CellText(column), &lost);
+    QString buffer;
+    QByteArray bytes = rtl::toCp1251(CellText(column, buffer), &lost);
     if (lost && lostColumns_ != nullptr)
         lostColumns_->push_back(column);
     return bytes;
 }
 
-QString DataRow::numericText(int column) const {
-    QString text = CellText(column);
+QStringView DataRow::numericText(int column, QString& buffer) const {
+    const QStringView text = CellText(column, buffer);
     if (!IsNumberText(text))
         reject(column);
     return text;
 }
 
 std::int32_t DataRow::wholeNumber(int column, std::int64_t min, std::int64_t max) const {
-    const auto value = rtl::tryTextToInt32(numericText(column));
+    QString buffer;
+    const auto value = rtl::tryTextToInt32(numericText(column, buffer));
     if (!value || *value < min || *value > max)
         reject(column);
     return *value;
 }
 
 std::int64_t DataRow::wholeNumber64(int column, std::int64_t min, std::int64_t max) const {
-    const auto value = rtl::tryTextToInt64(numericText(column));
+    QString buffer;
+    const auto value = rtl::tryTextToInt64(numericText(column, buffer));
     if (!value || *value < min || *value > max)
         reject(column);
     return *value;
 }
 
 rtl::Currency DataRow::fixedPoint(int column) const {
-    const auto value = rtl::tryTextToCurrency(numericText(column), settings_.decimalSeparator);
+    QString buffer;
+    const auto value =
+        rtl::tryTextToCurrency(numericText(column, buffer), settings_.decimalSeparator);
     if (!value)
         reject(column);
     return *value;

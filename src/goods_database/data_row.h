@@ -37,6 +37,13 @@ public:
 
     // The cell's text; a cell that does not exist reads as empty text.
     QString CellText(int column) const { return table_.CreateCell(row_, column).AsString(); }
+    // The same text without a copy for a text cell; another cell's text goes into buffer.
+    QStringView CellText(int column, QString& buffer) const {
+        if (const auto text = table_.TextView(row_, column))
+            return *text;
+        buffer = CellText(column);
+        return buffer;
+    }
     [[noreturn]] void reject(int column) const { throw CellRejected(row_, column); }
     // The cell's text in code page 1251 as the register's file holds it; a character without a
     // 1251 form became "?" and the column is told to lostColumns.
@@ -55,7 +62,7 @@ public:
     const rtl::FormatSettings& settings() const { return settings_; }
 
 private:
-    QString numericText(int column) const;
+    QStringView numericText(int column, QString& buffer) const;
 
     spreadsheet::SheetTable& table_;
     int row_;

@@ -17,7 +17,8 @@ constexpr std::int64_t kMaxBarcode = 99'999'999'999'999;
 constexpr std::int64_t kMaxUktzed = (std::int64_t(1) << 40) - 1;
 
 std::uint8_t taxIndex(const DataRow& row) {
-    QString tax = rtl::fromCp1251(rtl::toCp1251(row.CellText(Tax)));
+    QString buffer;
+    QString tax = rtl::fromCp1251(rtl::toCp1251(row.CellText(Tax, buffer)));
     if (tax == u"A") // the Latin letter for the Cyrillic one
         tax = kTaxLetters.left(1);
     if (tax.trimmed().isEmpty() || !kTaxLetters.contains(tax[0]))
@@ -46,17 +47,20 @@ void convertGoodsRow(const DataRow& row, std::vector<std::uint8_t>& record) {
     LowBytes(record, row.wholeNumber64(Barcode, 0, kMaxBarcode), 6);
 
     std::uint8_t flags = taxIndex(row);
-    const QString unit = row.CellText(Unit);
+    QString buffer;
+    const QStringView unit = row.CellText(Unit, buffer);
     if (unit != kPieceUnit && unit != kWeightUnit)
         row.reject(Unit);
     if (unit == kWeightUnit)
         flags += kWeightUnitFlag;
-    const QString noPayouts = row.CellText(NoPayouts);
+    QString noPayoutsBuffer;
+    const QStringView noPayouts = row.CellText(NoPayouts, noPayoutsBuffer);
     if (noPayouts != u"0" && noPayouts != u"1")
         row.reject(NoPayouts);
     if (noPayouts == u"1")
         flags |= kNoPayoutsFlag;
-    QString kind = row.CellText(Kind);
+    QString kindBuffer;
+    QStringView kind = row.CellText(Kind, kindBuffer);
     if (kind == kExciseGoodsVariant)
         kind = kItemKinds[3];
     const auto found = std::find(kItemKinds.begin(), kItemKinds.end(), kind);
@@ -72,7 +76,8 @@ void convertGoodsRow(const DataRow& row, std::vector<std::uint8_t>& record) {
 
     // The length the file holds: letters typed with combining marks count once.
     const QByteArray bytes = row.cp1251Text(Name);
-    if (row.CellText(Name).trimmed().isEmpty() || bytes.size() > kMaxGoodsNameLength)
+    QString nameBuffer;
+    if (row.CellText(Name, nameBuffer).trimmed().isEmpty() || bytes.size() > kMaxGoodsNameLength)
         row.reject(Name);
     record.insert(record.end(), bytes.begin(), bytes.end());
     record.push_back(0);

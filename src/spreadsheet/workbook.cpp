@@ -21,6 +21,20 @@ void CellRef::SetAsString(const QString& text) {
     workbook_.changed();
 }
 
+std::optional<QStringView> SheetTable::TextView(int row, int column) const {
+    const WorkbookData& data = workbook_.data_;
+    if (data.activeSheet < 0 || data.activeSheet >= workbook_.SheetCount())
+        return QStringView();
+    const Cell* cell =
+        data.sheets[static_cast<std::size_t>(data.activeSheet)].findCell(row, column);
+    if (cell == nullptr)
+        return QStringView();
+    if (cell->kind != CellKind::Text)
+        return std::nullopt;
+    const std::u16string_view text = data.strings.view(cell->textId());
+    return QStringView(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 int SheetTable::Rows() const {
     return workbook_.SheetCount() == 0 ? 0 : workbook_.ActiveSheet().rowCount();
 }

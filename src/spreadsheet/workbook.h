@@ -8,9 +8,11 @@
 #include "spreadsheet/workbook_data.h"
 
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 
 namespace spreadsheet {
@@ -43,6 +45,10 @@ public:
     int Rows() const;
     int Columns() const;
     CellRef CreateCell(int row, int column) { return CellRef(workbook_, row, column); }
+    // The text of a text cell where the workbook keeps it (valid until the workbook changes),
+    // empty for a cell that does not exist, nothing for a cell of another kind: a reader of a
+    // million cells needs no copy of each.
+    std::optional<QStringView> TextView(int row, int column) const;
     int FocusedRow() const;
     int FocusedColumn() const;
     void SetFocusedRow(int row);
