@@ -43,7 +43,7 @@ TEST(Rx90convOutputs, ADeviceOrPipeIsWrittenInPlaceAndAFolderIsRefused) {
     toStdout.start(QStringLiteral(RX90CONV_PATH),
                    {QStringLiteral("xls2bin"), test_support::fixture("goods/lo-goods-numbers.xls"),
                     QStringLiteral("/dev/stdout")});
-    ASSERT_TRUE(toStdout.waitForFinished(60'000));
+    ASSERT_TRUE(toStdout.waitForFinished(kHangGuardMs));
     EXPECT_EQ(toStdout.exitCode(), 0) << toStdout.readAllStandardError().toStdString();
     EXPECT_TRUE(toStdout.readAllStandardOutput().startsWith("RX90BASE"));
 

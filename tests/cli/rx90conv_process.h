@@ -13,6 +13,10 @@
 
 namespace cli_test {
 
+// How long a run may take before it counts as hung: a guard, not a speed limit. Under the
+// sanitizers a run over 65,535 goods takes minutes on a busy machine.
+inline constexpr int kHangGuardMs = 600'000;
+
 struct ProcessResult {
     int exitCode;
     QString out;
@@ -35,7 +39,7 @@ inline ProcessResult rx90conv(const QStringList& arguments,
         process.write(*input);
         process.closeWriteChannel();
     }
-    EXPECT_TRUE(process.waitForFinished(60'000));
+    EXPECT_TRUE(process.waitForFinished(kHangGuardMs));
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
 }

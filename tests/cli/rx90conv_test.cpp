@@ -184,7 +184,7 @@ TEST(Rx90conv, ShowAndBin2xlsNameTheFileTheyCannotRead) {
     QProcess process;
     process.setStandardOutputFile(QStringLiteral("/dev/full"));
     process.start(QStringLiteral(RX90CONV_PATH), {QStringLiteral("show"), goods});
-    ASSERT_TRUE(process.waitForFinished(60'000));
+    ASSERT_TRUE(process.waitForFinished(kHangGuardMs));
     EXPECT_EQ(process.exitCode(), 1);
 }
 
@@ -303,7 +303,7 @@ TEST(Rx90conv, FileNamesThatAreNotUtf8) {
             {QStringLiteral("-c"),
              QStringLiteral("N=$(printf '\\312\\350\\277\\342'); ") + QString::fromLatin1(script),
              QStringLiteral(RX90CONV_PATH)});
-        EXPECT_TRUE(process.waitForFinished(60'000));
+        EXPECT_TRUE(process.waitForFinished(kHangGuardMs));
         return ProcessResult{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
                              QString::fromUtf8(process.readAllStandardError())};
     };
