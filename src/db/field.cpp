@@ -24,6 +24,13 @@ QString TField::AsString() const {
     return rtl::fromCp1251(std::span<const char>(FValue.begin(), end));
 }
 
+std::string_view TField::AsBytes() const {
+    if (!readBytes())
+        return {};
+    const auto end = std::find(FValue.begin(), FValue.end(), '\0');
+    return {FValue.data(), static_cast<std::size_t>(end - FValue.begin())};
+}
+
 void TField::SetAsString(const QString& value) {
     if (FDataSet == nullptr)
         throw rtl::DatabaseError(

@@ -11,6 +11,7 @@
 #include <QStringView>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace db {
@@ -44,6 +45,9 @@ public:
 
     // The value as text; a null value reads as empty text.
     QString AsString() const;
+    // The same value as the code page 1251 bytes the dataset holds, valid until the field is
+    // next read: a copier of a million values needs no string of each.
+    std::string_view AsBytes() const;
     // Writing needs the dataset in edit or insert state; an empty text makes the value null.
     void SetAsString(const QString& value);
     // A null value reads as 0; text that is not a whole number raises a conversion error.

@@ -40,13 +40,16 @@ const ReverseTable& reverseTable() {
 
 } // namespace
 
-QString fromCp1251(std::span<const char> bytes) {
-    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-    QChar* out = text.data();
+void fromCp1251(std::span<const char> bytes, char16_t* out) {
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        *out++ = QChar(b < 0x80 ? char16_t(b) : kHighHalf[b - 0x80]);
+        *out++ = b < 0x80 ? char16_t(b) : kHighHalf[b - 0x80];
     }
+}
+
+QString fromCp1251(std::span<const char> bytes) {
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    fromCp1251(bytes, reinterpret_cast<char16_t*>(text.data()));
     return text;
 }
 

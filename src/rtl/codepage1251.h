@@ -10,6 +10,8 @@
 namespace rtl {
 
 QString fromCp1251(std::span<const char> bytes);
+// The same characters written at out, which has room for one per byte.
+void fromCp1251(std::span<const char> bytes, char16_t* out);
 // The text in composed form (NFC), so that letters typed with combining marks keep their 1251
 // form, and with the Ukrainian apostrophe U+02BC as 1251's right single quote. A character that
 // code page 1251 still cannot hold becomes "?" (one per character, also for characters outside

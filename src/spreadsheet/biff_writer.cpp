@@ -128,17 +128,27 @@ private:
         }
         cellStrings_.reserve(cells);
         sharedStrings_.reserve(cells);
+        // Cells that share a text of the pool (as a read workbook's do) look it up once: the
+        // shared string index + 1 of each text seen, 0 for one not seen yet.
+        std::vector<std::uint32_t> indexOfText(workbook_.strings.size(), 0);
         std::size_t stringBytes = 0;
         for (const Sheet& sheet : workbook_.sheets)
             for (const SheetRow& row : sheet.rows())
                 for (const Cell& cell : row.cells) {
                     if (cell.kind != CellKind::Text)
                         continue;
+                    std::uint32_t& seen = indexOfText[cell.textId()];
+                    if (seen != 0) {
+                        cellStrings_.push_back(seen - 1);
+                        continue;
+                    }
                     const std::u16string_view text = workbook_.strings.view(cell.textId());
                     if (text.empty())
                         continue;
                     const std::size_t known = sharedStrings_.texts().size();
-                    cellStrings_.push_back(sharedStrings_.insert(text));
+                    const std::uint32_t index = sharedStrings_.insert(text);
+                    cellStrings_.push_back(index);
+                    seen = index + 1;
                     if (sharedStrings_.texts().size() > known)
                         stringBytes += 3 + 2 * text.size();
                 }

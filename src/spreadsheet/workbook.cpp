@@ -11,12 +11,22 @@ QString CellRef::AsString() const {
 }
 
 void CellRef::SetAsString(const QString& text) {
-    WorkbookData& data = workbook_.data_;
+    workbook_.ActiveSheet().checkPosition(row_, column_);
+    SetAsText(workbook_.data_.strings.add(text));
+}
+
+char16_t* CellRef::SetAsStringOfLength(std::size_t length, StringPool::Id& id) {
+    workbook_.ActiveSheet().checkPosition(row_, column_);
+    char16_t* text = workbook_.data_.strings.append(length, id);
+    SetAsText(id);
+    return text;
+}
+
+void CellRef::SetAsText(StringPool::Id id) {
     Sheet& sheet = workbook_.ActiveSheet();
     sheet.checkPosition(row_, column_);
     const Cell* existing = sheet.findCell(row_, column_);
     const std::uint16_t style = existing ? existing->style : sheet.column(column_).style;
-    const auto id = data.strings.add(text);
     sheet.setCell(row_, Cell::text(static_cast<std::uint16_t>(column_), style, id));
     workbook_.changed();
 }

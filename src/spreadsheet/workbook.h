@@ -30,6 +30,11 @@ public:
     QString AsString() const;
     // Stores the text as a text cell, never parsed as a number or date.
     void SetAsString(const QString& text);
+    // Stores a text cell of length characters that the caller writes at the returned place
+    // (nothing to write for an empty text), and gives the text's id in id; SetAsText(id) stores
+    // the same text in another cell without a copy.
+    char16_t* SetAsStringOfLength(std::size_t length, StringPool::Id& id);
+    void SetAsText(StringPool::Id id);
 
 private:
     Workbook& workbook_;
