@@ -39,8 +39,7 @@ void TField::SetAsString(const QString& value) {
         FDataSet->DatabaseError(QStringLiteral("Таблиця %1 не в режимі редагування: поле «%2» "
                                                "змінити не можна")
                                     .arg(FDataSet->Name(), FFieldName));
-    const QByteArray bytes = rtl::toCp1251(value);
-    FValue.assign(bytes.begin(), bytes.end());
+    rtl::toCp1251(value, FValue);
     FValue.push_back('\0');
     FDataSet->SetFieldData(*this, FValue);
 }

@@ -71,6 +71,7 @@ std::optional<QStringList>
 decodeGoodsItemBlock(RecordBytes block, const rtl::FormatSettings& settings, std::size_t* used) {
     FieldReader fields(block);
     QStringList texts;
+    texts.reserve(14); // one per field: the list is never regrown
     texts << groupText(fields.unsignedField(1));
     const std::uint64_t word = fields.unsignedField(8);
     texts << number(word >> kPartyBits) << number(word & ((1u << kPartyBits) - 1));
@@ -105,6 +106,7 @@ std::optional<QStringList> decodeGoodsRecord(RecordBytes record,
 std::optional<QStringList> decodeGroupRecord(RecordBytes record) {
     FieldReader fields(record, 2);
     QStringList texts;
+    texts.reserve(4);
     texts << groupText(fields.unsignedField(1));
     const auto flags = fields.unsignedField(1);
     texts << flagText(flags & kPrintUktzedFlag) << flagText(flags & kPrintBarcodeFlag);
@@ -118,6 +120,7 @@ std::optional<QStringList> decodeDiscountRecord(RecordBytes record,
                                                 const rtl::FormatSettings& settings) {
     FieldReader fields(record, 2);
     QStringList texts;
+    texts.reserve(18);
     texts << groupText(fields.unsignedField(1));
     texts << percentText(static_cast<std::int64_t>(fields.unsignedField(2)), settings);
     texts << integerText(fields.s64()) << integerText(fields.s64());

@@ -53,7 +53,12 @@ QString fromCp1251(std::span<const char> bytes) {
     return text;
 }
 
-QByteArray toCp1251(QStringView text, bool* lost) {
+namespace {
+
+// Sizes bytes (a QByteArray or a std::vector<char>) for the text and fills it in place: a table
+// of 75,000 rows converts a million cells.
+template <class Bytes>
+void convertToCp1251(QStringView text, Bytes& bytes, bool* lost) {
     const ReverseTable& table = reverseTable();
     const auto hasForm = [&](char16_t c) {
         return c == 0 || table.bytes[c] != 0;
@@ -68,9 +73,9 @@ QByteArray toCp1251(QStringView text, bool* lost) {
     }
     if (lost)
         *lost = false;
-    // Filled in place: a table of 75,000 rows converts a million cells.
-    QByteArray bytes(text.size(), Qt::Uninitialized);
-    char* out = bytes.data();
+    bytes.resize(static_cast<decltype(bytes.size())>(text.size()));
+    char* const start = bytes.data();
+    char* out = start;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (hasForm(c)) {
@@ -84,8 +89,19 @@ QByteArray toCp1251(QStringView text, bool* lost) {
         if (lost)
             *lost = true;
     }
-    bytes.truncate(out - bytes.data());
+    bytes.resize(static_cast<decltype(bytes.size())>(out - start));
+}
+
+} // namespace
+
+QByteArray toCp1251(QStringView text, bool* lost) {
+    QByteArray bytes;
+    convertToCp1251(text, bytes, lost);
     return bytes;
+}
+
+void toCp1251(QStringView text, std::vector<char>& bytes, bool* lost) {
+    convertToCp1251(text, bytes, lost);
 }
 
 } // namespace rtl

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 #include <span>
+#include <vector>
 
 namespace rtl {
 
@@ -17,5 +18,7 @@ void fromCp1251(std::span<const char> bytes, char16_t* out);
 // code page 1251 still cannot hold becomes "?" (one per character, also for characters outside
 // the Basic Multilingual Plane); lost, when given, tells whether any did.
 QByteArray toCp1251(QStringView text, bool* lost = nullptr);
+// The same bytes into a buffer the caller reuses.
+void toCp1251(QStringView text, std::vector<char>& bytes, bool* lost = nullptr);
 
 } // namespace rtl

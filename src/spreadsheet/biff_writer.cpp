@@ -127,10 +127,20 @@ private:
                 cells += row.cells.size();
         }
         cellStrings_.reserve(cells);
-        sharedStrings_.reserve(cells);
         // Cells that share a text of the pool (as a read workbook's do) look it up once: the
-        // shared string index + 1 of each text seen, 0 for one not seen yet.
+        // shared string index + 1 of each text seen, 0 for one not seen yet. The texts the cells
+        // use are counted first, as the most the index will hold.
         std::vector<std::uint32_t> indexOfText(workbook_.strings.size(), 0);
+        std::size_t textsUsed = 0;
+        for (const Sheet& sheet : workbook_.sheets)
+            for (const SheetRow& row : sheet.rows())
+                for (const Cell& cell : row.cells)
+                    if (cell.kind == CellKind::Text && indexOfText[cell.textId()] == 0) {
+                        indexOfText[cell.textId()] = 1;
+                        ++textsUsed;
+                    }
+        std::fill(indexOfText.begin(), indexOfText.end(), 0);
+        sharedStrings_.reserve(textsUsed);
         std::size_t stringBytes = 0;
         for (const Sheet& sheet : workbook_.sheets)
             for (const SheetRow& row : sheet.rows())

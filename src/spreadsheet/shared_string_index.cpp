@@ -25,6 +25,15 @@ void SharedStringIndex::rehash(std::size_t slots) {
     }
 }
 
+void SharedStringIndex::reserve(std::size_t texts) {
+    texts_.reserve(texts);
+    std::size_t slots = 1024;
+    while (slots < (texts + 1) * 2)
+        slots *= 2;
+    if (slots > slots_.size())
+        rehash(slots);
+}
+
 std::uint32_t SharedStringIndex::insert(std::u16string_view text) {
     if ((texts_.size() + 1) * 2 > slots_.size())
         rehash(slots_.empty() ? 1024 : slots_.size() * 2);

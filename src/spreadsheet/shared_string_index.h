@@ -15,8 +15,8 @@ public:
     // The text's index among the distinct texts, adding it when new. The view must outlive the
     // index.
     std::uint32_t insert(std::u16string_view text);
-    // Room for that many texts, claimed from the system only as they come.
-    void reserve(std::size_t texts) { texts_.reserve(texts); }
+    // Room for that many texts: the slots at once, so that they are never rehashed on the way.
+    void reserve(std::size_t texts);
     const std::vector<std::u16string_view>& texts() const { return texts_; }
 
 private:
