@@ -9,11 +9,9 @@ namespace goods {
 bool IsNumberText(QStringView text) {
     if (text.isEmpty())
         return false;
-    QString copy = text.toString();
-    const qsizetype comma = copy.indexOf(u',');
-    if (comma >= 0)
-        copy[comma] = u'.';
-    return rtl::parseDecimalText(copy, u'.').has_value();
+    // Reading the first "," as "." leaves any "." or later "," a second separator either way, so
+    // the text is read as it stands, with "," as its separator when it has one: no copy.
+    return rtl::parseDecimalText(text, text.contains(u',') ? u',' : u'.').has_value();
 }
 
 bool IsDateText(QStringView text, const rtl::FormatSettings& settings) {
