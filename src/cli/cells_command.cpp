@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 #include "cli/csv_writer.h"
 #include "cli/help_text.h"
+#include "cli/workbook_argument.h"
 #include "spreadsheet/workbook.h"
 
 namespace cli {
@@ -12,16 +13,7 @@ int runCells(Context& context, const QStringList& arguments) {
         return printHelp();
     const QString file = parser.positionalArguments().at(0);
     spreadsheet::Workbook workbook(context.settings);
-    if (file == kStandardInput) {
-        context.subject = kStandardInputName;
-        const QByteArray bytes = readStandardInput();
-        workbook.LoadFromStream(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                          static_cast<std::size_t>(bytes.size())),
-                                kStandardInputName);
-    } else {
-        context.subject = file;
-        workbook.LoadFromFile(file);
-    }
+    loadWorkbookArgument(context, file, workbook);
     CsvWriter csv;
     for (int index = 0; index < workbook.SheetCount(); ++index) {
         workbook.SetActiveSheetIndex(index);

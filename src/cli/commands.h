@@ -31,6 +31,7 @@ int runTemplate(Context& context, const QStringList& arguments);
 int runXlsToBin(Context& context, const QStringList& arguments);
 int runBinToXls(Context& context, const QStringList& arguments);
 int runShow(Context& context, const QStringList& arguments);
+int runCheck(Context& context, const QStringList& arguments);
 
 // The bytes of standard input, at most maxBytes and one more (so that more can be told).
 QByteArray readStandardInput(qint64 maxBytes = -1);

@@ -41,7 +41,7 @@ int main(int argc, char* argv[]) {
         return cli::printHelp();
     const Command commands[] = {
         {"xls2bin", cli::runXlsToBin}, {"bin2xls", cli::runBinToXls},  {"show", cli::runShow},
-        {"cells", cli::runCells},      {"template", cli::runTemplate},
+        {"cells", cli::runCells},      {"template", cli::runTemplate}, {"check", cli::runCheck},
     };
     for (const Command& command : commands) {
         if (arguments[0] != QLatin1String(command.name))

@@ -10,19 +10,23 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace goods {
 
 // Thrown to end a sheet at its first rejected cell. The conversion catches it and reports the
-// cell with its sheet; should it ever travel further, its message still names the cell.
+// cell with its sheet; should it ever travel further, its message still names the cell. The
+// reason, in Ukrainian, is for the list of every rejected cell.
 class CellRejected : public rtl::Error {
 public:
-    CellRejected(int cellRow, int cellColumn);
+    CellRejected(int cellRow, int cellColumn, QString why);
 
     int row;
     int column;
+    QString reason;
 };
 
 class DataRow {
@@ -36,15 +40,30 @@ public:
         , lostColumns_(lostColumns) {}
 
     // The cell's text; a cell that does not exist reads as empty text.
-    QString CellText(int column) const { return table_.CreateCell(row_, column).AsString(); }
+    QString CellText(int column) const {
+        if (substituted(column))
+            return substitutes_[static_cast<std::size_t>(column)];
+        return table_.CreateCell(row_, column).AsString();
+    }
     // The same text without a copy for a text cell; another cell's text goes into buffer.
     QStringView CellText(int column, QString& buffer) const {
+        if (substituted(column))
+            return substitutes_[static_cast<std::size_t>(column)];
         if (const auto text = table_.TextView(row_, column))
             return *text;
         buffer = CellText(column);
         return buffer;
     }
-    [[noreturn]] void reject(int column) const { throw CellRejected(row_, column); }
+    [[noreturn]] void reject(int column, const QString& reason) const {
+        throw CellRejected(row_, column, reason);
+    }
+
+    // Listing every rejected cell of a row: the columns of the mask (bit n for column n) read as
+    // the substitutes' texts, which pass their tests, so the row goes on past a rejected cell.
+    void substitute(std::span<const QString> substitutes, std::uint64_t columns) {
+        substitutes_ = substitutes;
+        substitutedColumns_ = columns;
+    }
     // The cell's text in code page 1251 as the register's file holds it; a character without a
     // 1251 form became "?" and the column is told to lostColumns.
     QByteArray cp1251Text(int column) const;
@@ -63,11 +82,30 @@ public:
 
 private:
     QStringView numericText(int column, QString& buffer) const;
+    [[noreturn]] void rejectRange(int column, std::int64_t min, std::int64_t max) const;
+    bool substituted(int column) const {
+        return column < 64 && (substitutedColumns_ >> column & 1u) != 0 &&
+               static_cast<std::size_t>(column) < substitutes_.size();
+    }
 
     spreadsheet::SheetTable& table_;
     int row_;
     const rtl::FormatSettings& settings_;
     std::vector<int>* lostColumns_;
+    std::span<const QString> substitutes_;
+    std::uint64_t substitutedColumns_ = 0;
 };
+
+// The reasons a cell is rejected, as the list of rejected cells words them.
+namespace rejection {
+QString outsideRange(const QString& min, const QString& max);
+QString outsideRange(std::int64_t min, std::int64_t max);
+// A fixed-point bound scaled by 10^decimals, with the user's separator.
+QString scaledNumber(std::int64_t value, int decimals, QChar separator);
+QString notOneOf(const QStringList& allowed);
+QString longerThan(int characters);
+inline const QString kNotZeroOrOne = QStringLiteral("має бути 0 або 1");
+inline const QString kEmpty = QStringLiteral("порожня комірка");
+} // namespace rejection
 
 } // namespace goods

@@ -22,16 +22,26 @@ std::uint8_t taxIndex(const DataRow& row) {
     if (tax == u"A") // the Latin letter for the Cyrillic one
         tax = kTaxLetters.left(1);
     if (tax.trimmed().isEmpty() || !kTaxLetters.contains(tax[0]))
-        row.reject(Tax);
+        row.reject(
+            Tax,
+            QStringLiteral("невідома податкова група (має бути %1)")
+                .arg(kTaxLetters.split(QString(), Qt::SkipEmptyParts).join(QStringLiteral(", "))));
     return static_cast<std::uint8_t>(kTaxLetters.indexOf(tax[0]));
 }
 
-// A fixed-point value scaled and cut toward zero, within a signed 32-bit field.
-std::int32_t scaledToInt32(const DataRow& row, int column, std::int64_t divisor) {
+// A fixed-point value scaled and cut toward zero, within a signed 32-bit field of the given
+// decimals (thousandths: 3).
+std::int32_t scaledToInt32(const DataRow& row, int column, int decimals) {
+    const std::int64_t divisor = decimals == 3 ? 10 : 100;
     const std::int64_t scaled = row.fixedPoint(column) / divisor;
-    if (scaled < std::numeric_limits<std::int32_t>::min() ||
-        scaled > std::numeric_limits<std::int32_t>::max())
-        row.reject(column);
+    constexpr std::int64_t min = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t max = std::numeric_limits<std::int32_t>::max();
+    if (scaled < min || scaled > max) {
+        const QChar separator = row.settings().decimalSeparator;
+        row.reject(column,
+                   rejection::outsideRange(rejection::scaledNumber(min, decimals, separator),
+                                           rejection::scaledNumber(max, decimals, separator)));
+    }
     return static_cast<std::int32_t>(scaled);
 }
 
@@ -50,13 +60,14 @@ void convertGoodsRow(const DataRow& row, std::vector<std::uint8_t>& record) {
     QString buffer;
     const QStringView unit = row.CellText(Unit, buffer);
     if (unit != kPieceUnit && unit != kWeightUnit)
-        row.reject(Unit);
+        row.reject(Unit, QStringLiteral("невідома одиниця: ") +
+                             rejection::notOneOf({kPieceUnit, kWeightUnit}));
     if (unit == kWeightUnit)
         flags += kWeightUnitFlag;
     QString noPayoutsBuffer;
     const QStringView noPayouts = row.CellText(NoPayouts, noPayoutsBuffer);
     if (noPayouts != u"0" && noPayouts != u"1")
-        row.reject(NoPayouts);
+        row.reject(NoPayouts, rejection::kNotZeroOrOne);
     if (noPayouts == u"1")
         flags |= kNoPayoutsFlag;
     QString kindBuffer;
@@ -65,20 +76,24 @@ void convertGoodsRow(const DataRow& row, std::vector<std::uint8_t>& record) {
         kind = kItemKinds[3];
     const auto found = std::find(kItemKinds.begin(), kItemKinds.end(), kind);
     if (found == kItemKinds.end())
-        row.reject(Kind);
+        row.reject(Kind,
+                   QStringLiteral("невідомий вид: ") +
+                       rejection::notOneOf(QStringList(kItemKinds.begin(), kItemKinds.end())));
     flags += static_cast<std::uint8_t>((found - kItemKinds.begin()) << kItemKindShift);
     record.push_back(flags);
 
-    LowBytes(record, scaledToInt32(row, Balance, 10), 4); // thousandths
-    LowBytes(record, scaledToInt32(row, Price, 100), 4);  // hundredths
+    LowBytes(record, scaledToInt32(row, Balance, 3), 4);
+    LowBytes(record, scaledToInt32(row, Price, 2), 4);
     LowBytes(record, row.wholeNumber(Discount, 0, 20), 1);
     LowBytes(record, row.wholeNumber64(Uktzed, 0, kMaxUktzed), 5);
 
     // The length the file holds: letters typed with combining marks count once.
     const QByteArray bytes = row.cp1251Text(Name);
     QString nameBuffer;
-    if (row.CellText(Name, nameBuffer).trimmed().isEmpty() || bytes.size() > kMaxGoodsNameLength)
-        row.reject(Name);
+    if (row.CellText(Name, nameBuffer).trimmed().isEmpty())
+        row.reject(Name, QStringLiteral("порожня назва"));
+    if (bytes.size() > kMaxGoodsNameLength)
+        row.reject(Name, QStringLiteral("назва ") + rejection::longerThan(kMaxGoodsNameLength));
     record.insert(record.end(), bytes.begin(), bytes.end());
     record.push_back(0);
 }

@@ -18,7 +18,8 @@ void convertGroupRow(const DataRow& row, bool shortLayout, std::vector<std::uint
     const int nameColumn = shortLayout ? 1 : Name;
     const QByteArray bytes = row.cp1251Text(nameColumn);
     if (bytes.size() > kMaxGroupNameLength)
-        row.reject(nameColumn);
+        row.reject(nameColumn,
+                   QStringLiteral("назва ") + rejection::longerThan(kMaxGroupNameLength));
     record.insert(record.end(), bytes.begin(), bytes.end());
     record.push_back(0);
 }

@@ -5,10 +5,19 @@
 
 #include "goods_database/data_row.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 namespace goods {
+
+// The three sheets a goods workbook converts, by position.
+enum class SheetKind { Goods, Groups, Discounts };
+inline constexpr std::array kSheetKinds{SheetKind::Goods, SheetKind::Groups, SheetKind::Discounts};
+
+// A data row's record of the sheet's kind: its type byte, then its fields.
+void convertRow(SheetKind kind, const DataRow& row, bool shortGroups,
+                std::vector<std::uint8_t>& record);
 
 void convertGoodsRow(const DataRow& row, std::vector<std::uint8_t>& record);
 // shortLayout: the sheet has group number and name only (fewer than three columns).

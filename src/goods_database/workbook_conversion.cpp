@@ -6,16 +6,11 @@
 #include "rtl/progress_steps.h"
 #include "spreadsheet/column_name.h"
 
-#include <array>
 #include <vector>
 
 namespace goods {
 namespace {
 
-enum class SheetKind { Goods, Groups, Discounts };
-
-// One sheet's records in the order of its rows, or false after reporting the first rejected
-// cell (then nothing of the sheet is kept).
 // A cell whose text lost characters to code page 1251.
 struct LostCell {
     int row;
@@ -23,6 +18,8 @@ struct LostCell {
     QString sheetCaption;
 };
 
+// One sheet's records in the order of its rows, or false after reporting the first rejected
+// cell (then nothing of the sheet is kept).
 bool convertSheet(spreadsheet::Workbook& workbook, SheetKind kind, rtl::UserInteraction& user,
                   rtl::ProgressSteps& progress, std::vector<std::uint8_t>& out,
                   std::vector<LostCell>& lostCells) {
@@ -39,20 +36,7 @@ bool convertSheet(spreadsheet::Workbook& workbook, SheetKind kind, rtl::UserInte
             lostColumns.clear();
             const DataRow row(table, r, workbook.formatSettings(), &lostColumns);
             record.clear();
-            switch (kind) {
-            case SheetKind::Goods:
-                record.push_back(kGoodsRecord);
-                convertGoodsRow(row, record);
-                break;
-            case SheetKind::Groups:
-                record.push_back(kGroupRecord);
-                convertGroupRow(row, shortGroups, record);
-                break;
-            case SheetKind::Discounts:
-                record.push_back(kDiscountRecord);
-                convertDiscountRow(row, record);
-                break;
-            }
+            convertRow(kind, row, shortGroups, record);
             // The length byte counts itself.
             sheet.push_back(static_cast<std::uint8_t>(record.size() + 1));
             sheet.insert(sheet.end(), record.begin(), record.end());
@@ -95,13 +79,12 @@ void ReportCellError(spreadsheet::Workbook& workbook, rtl::UserInteraction& user
 bool ConvertSheetsToBin(spreadsheet::Workbook& workbook, const QString& outputPath,
                         rtl::UserInteraction& user) {
     std::vector<std::uint8_t> file(kGoodsDatabaseMagic.begin(), kGoodsDatabaseMagic.end());
-    constexpr std::array kinds{SheetKind::Goods, SheetKind::Groups, SheetKind::Discounts};
     int rows = 0;
-    for (const SheetKind kind : kinds)
+    for (const SheetKind kind : kSheetKinds)
         rows += workbook.data().sheets.at(static_cast<std::size_t>(kind)).rowCount();
     rtl::ProgressSteps progress(&user, rows);
     std::vector<LostCell> lostCells;
-    for (const SheetKind kind : kinds) {
+    for (const SheetKind kind : kSheetKinds) {
         workbook.SetActiveSheetIndex(static_cast<int>(kind));
         if (!convertSheet(workbook, kind, user, progress, file, lostCells))
             return false;

@@ -331,4 +331,31 @@ TEST(Rx90conv, FileNamesThatAreNotUtf8) {
     std::filesystem::remove_all(native);
 }
 
+TEST(Rx90conv, CheckListsEveryRejectedCellAndWritesNothing) {
+    QTemporaryDir dir;
+    const QString workbook = dir.filePath(QStringLiteral("goods.xls"));
+    ASSERT_TRUE(QFile::copy(test_support::fixture("goods/lo-goods-text.xls"), workbook));
+
+    // Written with the comma as separator: it converts there, and not where the point is.
+    const ProcessResult good = rx90conv({QStringLiteral("check"), workbook});
+    EXPECT_EQ(good.exitCode, 0) << good.err.toStdString();
+    EXPECT_EQ(good.out, QString());
+    const ProcessResult point =
+        rx90conv({QStringLiteral("check"), workbook}, QStringLiteral("en_US.UTF-8"));
+    EXPECT_EQ(point.exitCode, 1);
+    const QStringList lines = point.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 13) << point.out.toStdString();
+    EXPECT_EQ(lines[0].toStdString(), "сторінка \"Товари\", комірка \"J:2\", \"12,5\": дробову "
+                                      "частину відокремлено не знаком \".\"");
+    EXPECT_EQ(lines[5].toStdString(), "сторінка \"Знижки\", комірка \"H:2\", \"15.03.2021\": не "
+                                      "дата у форматі М/Д/РРРР");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("goods.xls")});
+
+    const ProcessResult twoSheets =
+        rx90conv({QStringLiteral("check"), test_support::fixture("goods/lo-goods-two-sheets.xls")});
+    EXPECT_EQ(twoSheets.exitCode, 1);
+    EXPECT_TRUE(twoSheets.err.endsWith(u"\":\nНедостатньо сторiнок в файлi!\n"))
+        << twoSheets.err.toStdString();
+}
+
 } // namespace

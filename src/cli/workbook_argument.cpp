@@ -1,0 +1,20 @@
+#include "cli/workbook_argument.h"
+
+#include "cli/command_line.h"
+
+namespace cli {
+
+void loadWorkbookArgument(Context& context, const QString& file, spreadsheet::Workbook& workbook) {
+    if (file != kStandardInput) {
+        context.subject = file;
+        workbook.LoadFromFile(file);
+        return;
+    }
+    context.subject = kStandardInputName;
+    const QByteArray bytes = readStandardInput();
+    workbook.LoadFromStream(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                      static_cast<std::size_t>(bytes.size())),
+                            kStandardInputName);
+}
+
+} // namespace cli

@@ -1,0 +1,162 @@
+// Listing every rejected cell of a goods workbook at once: each cell once, with its reason, and
+// exactly when the conversion would refuse the workbook.
+
+#include "goods_database/sample_records.h"
+#include "goods_database/workbook_check.h"
+#include "goods_database/workbook_conversion.h"
+#include "goods_database/workbook_template.h"
+#include "rtl/errors.h"
+#include "support/scripted_user.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace test_support;
+
+const rtl::FormatSettings comma = rtl::FormatSettings::make(u',', QStringLiteral("dd.MM.yyyy"));
+
+void writeRow(spreadsheet::Workbook& workbook, int sheet, int row, const QStringList& texts) {
+    workbook.SetActiveSheetIndex(sheet);
+    auto table = workbook.ActiveSheetAsTable();
+    for (int column = 0; column < texts.size(); ++column)
+        table.CreateCell(row, column).SetAsString(texts[column]);
+}
+
+spreadsheet::Workbook goodsWorkbook() {
+    spreadsheet::Workbook workbook(comma);
+    workbook.LoadFromStream(goods::TemplateStream());
+    writeRow(workbook, 0, 1, kGoodsRow);
+    writeRow(workbook, 1, 1, kGroupRow);
+    writeRow(workbook, 2, 1, kDiscountRow);
+    workbook.SetActiveSheetIndex(0);
+    return workbook;
+}
+
+struct Expected {
+    int sheet;
+    int row;
+    int column;
+    const char* reason;
+};
+
+bool convertsInto(spreadsheet::Workbook& workbook, QStringList& messages) {
+    QTemporaryDir dir;
+    ScriptedUser user;
+    const bool ok =
+        goods::ConvertSheetsToBin(workbook, dir.filePath(QStringLiteral("goods.bin")), user);
+    messages = user.messages;
+    return ok;
+}
+
+TEST(WorkbookCheck, EveryRejectedCellOfEverySheetOnceWithItsReason) {
+    auto workbook = goodsWorkbook();
+    // A row where every tested cell fails (column G is not tested), a good row, and a row with
+    // one bad cell, on each sheet.
+    writeRow(workbook, 0, 2,
+             {"100", "0", "1048576", "x", "Е", "штучний", "x", "2", "Товари", "1.5", "21474837",
+              "1,5", "1099511627776", ""});
+    writeRow(workbook, 0, 3, kGoodsRow);
+    writeRow(workbook, 0, 4, kGoodsRow);
+    writeRow(workbook, 0, 4,
+             {"5", "123", "7", "4820000123456", "Б", "Ваговий", "1", "1", "Послуга", "12,5",
+              "-0,015", "3", "8517120000", QString(48, u'Ж')});
+    writeRow(workbook, 1, 2, {"x", "2", "-1", QString(21, u'Ж')});
+    writeRow(workbook, 2, 2,
+             {"21", "100", "10000000000000", "1,5", "2", "2", "2", "31.12.2000", "2021-03-15",
+              "25:00", "x", "2", "2", "2", "2", "2", "2", "2"});
+    writeRow(workbook, 2, 3, kDiscountRow);
+    workbook.SetActiveSheetIndex(1);
+
+    const Expected expected[] = {
+        {0, 2, 0, "поза межами 0..99"},
+        {0, 2, 1, "поза межами 1..9999999999999"},
+        {0, 2, 2, "поза межами 0..1048575"},
+        {0, 2, 3, "не число"},
+        {0, 2, 4, "невідома податкова група (має бути А, Б, В, Г, Д)"},
+        {0, 2, 5, "невідома одиниця: має бути \"Штучний\" або \"Ваговий\""},
+        {0, 2, 7, "має бути 0 або 1"},
+        {0, 2, 8,
+         "невідомий вид: має бути \"Товар\", \"Послуга\", \"Виплата\" або \"Товар з акцизом\""},
+        {0, 2, 9, "дробову частину відокремлено не знаком \",\""},
+        {0, 2, 10, "поза межами -21474836,48..21474836,47"},
+        {0, 2, 11, "не ціле число"},
+        {0, 2, 12, "поза межами 0..1099511627775"},
+        {0, 2, 13, "порожня назва"},
+        {0, 4, 13, "назва довша за 47 знаків"},
+        {1, 2, 0, "не число"},
+        {1, 2, 1, "поза межами 0..1"},
+        {1, 2, 2, "поза межами 0..1"},
+        {1, 2, 3, "назва довша за 20 знаків"},
+        {2, 2, 0, "поза межами 0..20"},
+        {2, 2, 1, "поза межами 0..99,99"},
+        {2, 2, 2, "більше за 9999999999999"},
+        {2, 2, 3, "не ціле число"},
+        {2, 2, 4, "має бути 0 або 1"},
+        {2, 2, 5, "має бути 0 або 1"},
+        {2, 2, 6, "має бути 0 або 1"},
+        {2, 2, 7, "поза межами 01.01.2001..07.02.2137"},
+        {2, 2, 8, "не дата у форматі ДД.ММ.РРРР"},
+        {2, 2, 9, "не час у форматі ГГ:ХХ"},
+        {2, 2, 10, "не час у форматі ГГ:ХХ"},
+        {2, 2, 11, "має бути 0 або 1"},
+        {2, 2, 12, "має бути 0 або 1"},
+        {2, 2, 13, "має бути 0 або 1"},
+        {2, 2, 14, "має бути 0 або 1"},
+        {2, 2, 15, "має бути 0 або 1"},
+        {2, 2, 16, "має бути 0 або 1"},
+        {2, 2, 17, "має бути 0 або 1"},
+    };
+    const std::vector<goods::RejectedCell> found = goods::FindRejectedCells(workbook);
+    ASSERT_EQ(found.size(), std::size(expected));
+    const char* captions[] = {"Товари", "Группи", "Знижки"};
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const Expected& e = expected[i];
+        const goods::RejectedCell& cell = found[i];
+        const std::string label = std::string(captions[e.sheet]) + " row " + std::to_string(e.row) +
+                                  " column " + std::to_string(e.column);
+        EXPECT_EQ(cell.sheet, e.sheet) << label;
+        EXPECT_EQ(cell.sheetCaption.toStdString(), captions[e.sheet]) << label;
+        EXPECT_EQ(cell.row, e.row) << label;
+        EXPECT_EQ(cell.column, e.column) << label;
+        EXPECT_EQ(cell.reason.toStdString(), e.reason) << label;
+    }
+    EXPECT_EQ(goods::describeRejectedCell(found[3]).toStdString(),
+              "сторінка \"Товари\", комірка \"D:3\", \"x\": не число");
+    EXPECT_EQ(workbook.ActiveSheetIndex(), 1);
+
+    // The conversion stops at the first of them.
+    QStringList messages;
+    EXPECT_FALSE(convertsInto(workbook, messages));
+    EXPECT_EQ(messages.value(0), goods::cellErrorMessage(2, 0, QStringLiteral("Товари")));
+}
+
+TEST(WorkbookCheck, NothingListedExactlyWhenTheConversionSucceeds) {
+    auto good = goodsWorkbook();
+    writeRow(good, 0, 2, kGoodsRow);
+    EXPECT_TRUE(goods::FindRejectedCells(good).empty());
+    QStringList messages;
+    EXPECT_TRUE(convertsInto(good, messages)) << messages.join(u'\n').toStdString();
+
+    // A blank row inside the data fails at its first cell, as the conversion does, and a cell
+    // shown with line breaks stays on one line of the list.
+    auto gap = goodsWorkbook();
+    writeRow(gap, 0, 3, kGoodsRow);
+    gap.SetActiveSheetIndex(0);
+    gap.ActiveSheetAsTable().CreateCell(3, 10).SetAsString(QStringLiteral("1\n2"));
+    const auto found = goods::FindRejectedCells(gap);
+    ASSERT_EQ(found.size(), 14u); // 13 tested cells of the blank row, then K:4
+    EXPECT_EQ(found[0].row, 2);
+    EXPECT_EQ(found[0].reason.toStdString(), "порожня комірка");
+    EXPECT_EQ(goods::describeRejectedCell(found.back()).toStdString(),
+              "сторінка \"Товари\", комірка \"K:4\", \"1 2\": не число");
+    EXPECT_FALSE(convertsInto(gap, messages));
+    EXPECT_EQ(messages.value(0), goods::cellErrorMessage(2, 0, QStringLiteral("Товари")));
+
+    spreadsheet::Workbook twoSheets(comma);
+    twoSheets.data().sheets.resize(2);
+    EXPECT_THROW(goods::FindRejectedCells(twoSheets), rtl::Error);
+}
+
+} // namespace
