@@ -8,6 +8,7 @@
 
 #include "db/data_source.h"
 #include "goods_database/goods_tables.h"
+#include "goods_database/workbook_check.h"
 #include "main_window/busy_indicator.h"
 #include "main_window/error_boundary.h"
 #include "main_window/grid_columns.h"
@@ -17,6 +18,7 @@
 #include "spreadsheet/workbook.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,6 +30,7 @@ class QTabWidget;
 
 namespace main_window {
 
+class RejectedCellsDialog;
 class SpreadsheetView;
 class TDBGrid;
 
@@ -71,6 +74,13 @@ public:
     bool HasUnsavedChanges() const;
     // Window geometry and state from the last session.
     void RestoreWindowState();
+
+    // "Показати всі помилки": after a rejected conversion, every cell it would reject, listed;
+    // activating a line focuses the cell.
+    void ShowRejectedCells();
+    void FocusRejectedCell(const goods::RejectedCell& cell);
+    QPushButton* allErrorsButton() const { return allErrorsButton_; }
+    RejectedCellsDialog* rejectedCellsDialog() const;
 
     // --- Form state ---
     bool ConvertOk = false;
@@ -164,6 +174,10 @@ private:
     std::uint64_t GoodsFingerprint() const;
     bool ConfirmClose();
     void UpdateStatusBar();
+    // Where the last rejected conversion took its cells from; the list of them is offered
+    // until the next action.
+    enum class RejectedCellsSource { None, Workbook, Tables };
+    void SetRejectedCellsSource(RejectedCellsSource source);
 
     rtl::FormatSettings settings_;
     BusyIndicator busy_{*this};
@@ -177,6 +191,9 @@ private:
     QLabel* recordLabel_ = nullptr;
     QLabel* fileLabel_ = nullptr;
     QLineEdit* searchEdit_ = nullptr;
+    QPushButton* allErrorsButton_ = nullptr;
+    RejectedCellsSource rejectedCellsSource_ = RejectedCellsSource::None;
+    QPointer<RejectedCellsDialog> rejectedCellsDialog_;
 };
 
 } // namespace main_window

@@ -247,8 +247,15 @@ void TForm1::CreateStatusBar() {
     searchEdit_->setPlaceholderText(QStringLiteral("Пошук у стовпці (Esc — закрити)"));
     searchEdit_->setClearButtonEnabled(true);
     searchEdit_->hide();
+    allErrorsButton_ = new QPushButton(QStringLiteral("Показати всі помилки"));
+    allErrorsButton_->setObjectName(QStringLiteral("allErrorsButton"));
+    allErrorsButton_->setToolTip(
+        QStringLiteral("Усі комірки, що не пройшли перевірку, з причинами, одним списком"));
+    allErrorsButton_->hide();
+    connect(allErrorsButton_, &QPushButton::clicked, this, &TForm1::ShowRejectedCells);
     statusBar()->addWidget(recordLabel_);
     statusBar()->addWidget(fileLabel_, 1);
+    statusBar()->addPermanentWidget(allErrorsButton_);
     statusBar()->addPermanentWidget(searchEdit_);
     connect(searchEdit_, &QLineEdit::textEdited, this, [this](const QString& text) {
         TDBGrid* grid = CurrentGrid();

@@ -32,6 +32,9 @@ void fillPickLists(TDBGrid* grid, const std::vector<PickListColumn>& lists) {
 } // namespace
 
 bool TForm1::runAction(const std::function<void()>& action) {
+    // The list belongs to the conversion that was rejected; any other action may change the
+    // workbook it was read from.
+    SetRejectedCellsSource(RejectedCellsSource::None);
     bool done = false;
     {
         const BusyIndicator::Scope busy(busy_);

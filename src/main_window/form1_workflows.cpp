@@ -61,8 +61,11 @@ void TForm1::ConvertChosenWorkbook(const QString& path) {
     SetCurrentWorkbookName(path);
     for (QPushButton* button : {Button5, Button6, Button11, Button12})
         button->setEnabled(true);
-    if (const std::optional<bool> converted = goods::runXlsToBin(workbook_, user_, path))
+    if (const std::optional<bool> converted = goods::runXlsToBin(workbook_, user_, path)) {
         ConvertOk = *converted;
+        if (!ConvertOk)
+            SetRejectedCellsSource(RejectedCellsSource::Workbook);
+    }
 }
 
 void TForm1::Button2Click() {
@@ -140,6 +143,8 @@ void TForm1::Button10Click() {
     if (goods::ConvertSheetsToBin(workbook_, path, user_)) {
         MarkTablesSaved();
         user_.showMessage(kExportedTo + u'"' + path + u'"');
+    } else {
+        SetRejectedCellsSource(RejectedCellsSource::Tables);
     }
     PC2->setCurrentIndex(0);
 }

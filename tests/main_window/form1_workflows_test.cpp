@@ -4,6 +4,7 @@
 
 #include "goods_database/sample_records.h"
 #include "main_window/db_grid.h"
+#include "main_window/rejected_cells_dialog.h"
 #include "main_window/spreadsheet_view.h"
 #include "main_window/window_fixture.h"
 #include "spreadsheet/workbook.h"
@@ -104,6 +105,59 @@ TEST_F(Form, ARejectedCellIsShownAndFocusedAndNothingIsLoaded) {
     user.messages.clear();
     openWorkbook("goods/lo-goods-two-sheets.xls", QStringLiteral("two.xls"));
     EXPECT_EQ(user.messages, QStringList{"Недостатньо сторiнок в файлi!"});
+}
+
+TEST_F(Form, EveryRejectedCellIsListedAndGoneToFromTheStatusBar) {
+    EXPECT_FALSE(form.allErrorsButton()->isVisibleTo(&form));
+    openWorkbook("goods/lo-goods-bad-price.xls");
+    ASSERT_TRUE(form.allErrorsButton()->isVisibleTo(&form));
+    form.Workbook().SetActiveSheetIndex(2);
+    form.allErrorsButton()->click();
+    main_window::RejectedCellsDialog* dialog = form.rejectedCellsDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    const QAbstractItemModel* list = dialog->list()->model();
+    ASSERT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(list->index(0, 0).data().toString(), QStringLiteral("Товари"));
+    EXPECT_EQ(list->index(0, 1).data().toString(), QStringLiteral("K:6"));
+    EXPECT_EQ(list->index(0, 2).data().toString(), QStringLiteral("abc"));
+    EXPECT_EQ(list->index(0, 3).data().toString(), QStringLiteral("не число"));
+    EXPECT_EQ(form.Workbook().ActiveSheetIndex(), 2); // listing leaves the workbook as it was
+    emit dialog->list()->activated(list->index(0, 2));
+    EXPECT_EQ(form.Workbook().ActiveSheetIndex(), 0);
+    EXPECT_EQ(form.Workbook().ActiveSheetAsTable().FocusedRow(), 5);
+    EXPECT_EQ(form.Workbook().ActiveSheetAsTable().FocusedColumn(), 10);
+
+    // The next action takes the list away.
+    openWorkbook("goods/lo-goods-text.xls", QStringLiteral("good.xls"));
+    EXPECT_TRUE(form.ConvertOk);
+    EXPECT_FALSE(form.allErrorsButton()->isVisibleTo(&form));
+    EXPECT_FALSE(dialog->isVisible());
+
+    // Cells typed into the tables: a line goes to the grid's row and column, and the list
+    // follows the tables as they are mended.
+    form.TT.Last();
+    form.TT.Edit();
+    form.TT.FieldByName(u"TCOD").SetAsString(QStringLiteral("код"));
+    form.TT.Post();
+    user.filesToSave.push_back(path(QStringLiteral("typed.bin")));
+    form.runAction([this] { form.Button10Click(); });
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("typed.bin"))));
+    ASSERT_TRUE(form.allErrorsButton()->isVisibleTo(&form));
+    form.allErrorsButton()->click();
+    ASSERT_EQ(list->rowCount(), 1);
+    const int lastRow = form.TT.RecordCount() - 1;
+    EXPECT_EQ(list->index(0, 1).data().toString(), QStringLiteral("B:%1").arg(lastRow + 2));
+    form.PC2->setCurrentIndex(2);
+    emit dialog->list()->activated(list->index(0, 0));
+    EXPECT_EQ(form.PC2->currentIndex(), 0);
+    EXPECT_EQ(form.DBGrid1->currentIndex().row(), lastRow);
+    EXPECT_EQ(form.DBGrid1->currentIndex().column(), 1);
+    form.TT.Edit();
+    form.TT.FieldByName(u"TCOD").SetAsString(QStringLiteral("77"));
+    form.TT.Post();
+    form.allErrorsButton()->click();
+    EXPECT_EQ(list->rowCount(), 0);
 }
 
 TEST_F(Form, TheReportPageLoadsBothSignaturesAndStartsOnTheFirstRow) {

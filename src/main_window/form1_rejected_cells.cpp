@@ -1,0 +1,82 @@
+// "Показати всі помилки": the list of every cell a rejected conversion would reject, and going
+// to a cell of it.
+
+#include "goods_database/tables_to_workbook.h"
+#include "main_window/db_grid.h"
+#include "main_window/form1.h"
+#include "main_window/rejected_cells_dialog.h"
+
+#include <QPushButton>
+#include <QTabWidget>
+#include <algorithm>
+
+namespace main_window {
+
+RejectedCellsDialog* TForm1::rejectedCellsDialog() const {
+    return rejectedCellsDialog_;
+}
+
+void TForm1::SetRejectedCellsSource(RejectedCellsSource source) {
+    rejectedCellsSource_ = source;
+    allErrorsButton_->setVisible(source != RejectedCellsSource::None);
+    if (source == RejectedCellsSource::None && rejectedCellsDialog_)
+        rejectedCellsDialog_->close();
+}
+
+void TForm1::ShowRejectedCells() {
+    const RejectedCellsSource source = rejectedCellsSource_;
+    if (source == RejectedCellsSource::None)
+        return;
+    std::vector<goods::RejectedCell> cells;
+    bool listed = false;
+    {
+        const BusyIndicator::Scope busy(busy_);
+        listed = errors_.run([&] {
+            if (source == RejectedCellsSource::Tables) {
+                // The tables as they are now, so that the list shows what is still to mend.
+                PostPendingGoodsEdits();
+                LoadTemplate();
+                goods::TablesToWorkbook(goodsTables, workbook_, &user_);
+            }
+            cells = goods::FindRejectedCells(workbook_, &user_);
+        });
+        user_.endProgress();
+    }
+    if (!listed)
+        return;
+    if (!rejectedCellsDialog_)
+        rejectedCellsDialog_ = new RejectedCellsDialog(
+            [this](const goods::RejectedCell& cell) { FocusRejectedCell(cell); }, this);
+    rejectedCellsDialog_->setCells(std::move(cells));
+    rejectedCellsDialog_->show();
+    rejectedCellsDialog_->raise();
+    rejectedCellsDialog_->activateWindow();
+}
+
+void TForm1::FocusRejectedCell(const goods::RejectedCell& cell) {
+    if (rejectedCellsSource_ == RejectedCellsSource::Tables) {
+        // Sheet rows below the title row are the table's rows, columns its fields.
+        PageControl1->setCurrentWidget(TabSheet1);
+        PageControl3->setCurrentWidget(TabSheet7);
+        PC2->setCurrentIndex(cell.sheet);
+        TDBGrid* grid = GridOfGoodsPage(cell.sheet);
+        const QAbstractItemModel* model = grid->model();
+        const QModelIndex index =
+            model->index(cell.row - 1, std::min(cell.column, model->columnCount() - 1));
+        if (index.isValid()) {
+            grid->setCurrentIndex(index);
+            grid->scrollTo(index);
+        }
+        activateWindow();
+        grid->setFocus();
+        return;
+    }
+    errors_.run([&] {
+        workbook_.SetActiveSheetIndex(cell.sheet);
+        auto table = workbook_.ActiveSheetAsTable();
+        table.SetFocusedColumn(cell.column);
+        table.SetFocusedRow(cell.row);
+    });
+}
+
+} // namespace main_window
