@@ -3,6 +3,7 @@
 # that outside load hits both alike):
 #   bin2xls   rx90conv bin2xls GOODS.bin OUT.xls   against   cp OUT.xls COPY.xls   (goal <= 10x)
 #   xls2bin   rx90conv xls2bin OUT.xls OUT.bin     against   xlsfloor OUT.xls      (goal <= 1.3x)
+#   check     rx90conv check OUT.xls                 against   xls2bin               (goal <= 2x)
 # GOODS.bin holds 65,535 goods, 100 groups and 20 discounts (make_register_files); OUT.xls is
 # what bin2xls writes of it. xlsfloor is the bare walk of the workbook's records, compiled from
 # ../shared/bench/xlsfloor.cpp (or $XLSFLOOR_SOURCE) into the build folder.
@@ -54,13 +55,14 @@ while [ "$i" -lt "$runs" ]; do
     measure_ms cp cp "$work/out.xls" "$work/copy.xls"
     measure_ms xls2bin env LANG=uk_UA.UTF-8 "$rx90conv" xls2bin "$work/goods.xls" "$work/out.bin"
     measure_ms xlsfloor "$xlsfloor" "$work/goods.xls"
+    measure_ms check env LANG=uk_UA.UTF-8 "$rx90conv" check "$work/goods.xls"
     i=$((i + 1))
 done
 cmp -s "$work/goods.xls" "$work/out.xls" || echo "note: bin2xls wrote a different workbook than the first run" >&2
 
 printf '%-9s %17s %17s %17s %19s\n' "" "wall s" "user s" "sys s" "max RSS MiB"
 printf '%-9s %8s %8s %8s %8s %8s %8s %9s %9s\n' "" median min median min median min median min
-for name in bin2xls cp xls2bin xlsfloor; do
+for name in bin2xls cp xls2bin xlsfloor check; do
     report "$name" 9
 done
 
@@ -77,4 +79,5 @@ ratio() {
 }
 ratio bin2xls cp 10
 ratio xls2bin xlsfloor 1.3
+ratio check xls2bin 2
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

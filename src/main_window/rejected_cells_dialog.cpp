@@ -72,6 +72,7 @@ RejectedCellsDialog::RejectedCellsDialog(std::function<void(const goods::Rejecte
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setWordWrap(false);
     list_->verticalHeader()->hide();
+    list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 6);
     list_->horizontalHeader()->setStretchLastSection(true);
     connect(list_, &QTableView::activated, this,
             [this](const QModelIndex& index) { activate(index.row()); });
