@@ -10,7 +10,11 @@
 
 namespace goods {
 
-inline const QString kWorkbookFilter = QStringLiteral("XLS files|*.xls");
+// The first entry is the one the dialogs always offered; workbooks of the other kinds are read
+// and written too.
+inline const QString kWorkbookFilter =
+    QStringLiteral("XLS files|*.xls|Усі книги|*.xls *.xlsx *.ods");
+inline const QString kSaveWorkbookFilter = QStringLiteral("XLS files|*.xls|XLSX files|*.xlsx");
 inline const QString kTooFewSheets = QStringLiteral("Недостатньо сторiнок в файлi!");
 
 // The path with its extension replaced by ".bin" (added when it has none).

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QSettings>
 
 namespace main_window {
@@ -33,7 +34,8 @@ QString DialogUser::dialogFilter(const QString& filter) {
     QStringList entries;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QStringList patterns;
-        for (const QString& pattern : parts[i + 1].split(u';', Qt::SkipEmptyParts)) {
+        for (const QString& pattern :
+             parts[i + 1].split(QRegularExpression(QStringLiteral("[; ]")), Qt::SkipEmptyParts)) {
             // Names on Linux keep their case: GOODS.XLS is a workbook too.
             for (const QString& variant : {pattern.toLower(), pattern.toUpper()})
                 if (!patterns.contains(variant))
@@ -42,6 +44,16 @@ QString DialogUser::dialogFilter(const QString& filter) {
         entries.append(QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(u' ')));
     }
     return entries.join(QStringLiteral(";;"));
+}
+
+QString DialogUser::withSuffixOfFilter(const QString& fileName, const QString& selectedFilter) {
+    // A name typed without an extension takes the chosen type's, so that choosing "XLSX files"
+    // and typing "goods" saves goods.xlsx.
+    if (!QFileInfo(fileName).suffix().isEmpty())
+        return fileName;
+    static const QRegularExpression firstPattern(QStringLiteral("\\(\\*(\\.[^ )*?]+)"));
+    const QRegularExpressionMatch match = firstPattern.match(selectedFilter);
+    return match.hasMatch() ? fileName + match.captured(1).toLower() : fileName;
 }
 
 QString DialogUser::startPath(const QString& filter, const QString& fileName) const {
@@ -68,14 +80,17 @@ std::optional<QString> DialogUser::chooseFile(rtl::FileDialog::Kind kind, const 
                                               const QString& fileName) {
     const BusyIndicator::Pause answering(busy_);
     const QString start = startPath(filter, fileName);
-    const QString chosen =
+    QString selectedFilter;
+    QString chosen =
         kind == rtl::FileDialog::Kind::Open
             ? QFileDialog::getOpenFileName(parent_, QStringLiteral("Відкрити файл"), start,
-                                           dialogFilter(filter))
+                                           dialogFilter(filter), &selectedFilter)
             : QFileDialog::getSaveFileName(parent_, QStringLiteral("Зберегти файл"), start,
-                                           dialogFilter(filter));
+                                           dialogFilter(filter), &selectedFilter);
     if (chosen.isEmpty())
         return std::nullopt;
+    if (kind == rtl::FileDialog::Kind::Save)
+        chosen = withSuffixOfFilter(chosen, selectedFilter);
     rememberFolder(filter, chosen);
     return chosen;
 }

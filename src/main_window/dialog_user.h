@@ -34,6 +34,9 @@ public:
     // "XLS files|*.xls" as a file dialog takes it, with the pattern in both letter cases:
     // "XLS files (*.xls *.XLS)".
     static QString dialogFilter(const QString& filter);
+    // The name with the extension of the filter the user chose ("XLSX files (*.xlsx *.XLSX)"),
+    // when it has none of its own.
+    static QString withSuffixOfFilter(const QString& fileName, const QString& selectedFilter);
 
 private:
     std::optional<QString> chooseFile(rtl::FileDialog::Kind kind, const QString& filter,

@@ -1,5 +1,6 @@
 // Building the window: pages, panels, buttons, grids, the spreadsheet page and the status bar.
 
+#include "goods_database/xls_to_bin.h"
 #include "main_window/db_grid.h"
 #include "main_window/dialog_user.h"
 #include "main_window/form1.h"
@@ -51,9 +52,9 @@ TForm1::TForm1(const rtl::FormatSettings& settings, rtl::UserInteraction* user, 
     , TTDisk(goodsTables.TTDisk)
     , TTPeriod(reportTables.TTPeriod)
     , TTSmen(reportTables.TTSmen)
-    , OXLS(rtl::FileDialog::Kind::Open, QStringLiteral("XLS files|*.xls"))
+    , OXLS(rtl::FileDialog::Kind::Open, goods::kWorkbookFilter)
     , OBIN(rtl::FileDialog::Kind::Open, QStringLiteral("bin files|*.bin"))
-    , SXLS(rtl::FileDialog::Kind::Save, QStringLiteral("XLS files|*.xls"))
+    , SXLS(rtl::FileDialog::Kind::Save, goods::kSaveWorkbookFilter)
     , SDB(rtl::FileDialog::Kind::Save, QStringLiteral("BIN файлы|*.BIN"))
     , settings_(settings)
     , ownUser_(user == nullptr ? std::make_unique<DialogUser>(this, &busy_) : nullptr)

@@ -124,7 +124,10 @@ void TForm1::Button5Click() {
 void TForm1::Button6Click() {
     if (!SXLS.Execute(user_))
         return;
-    SetCurrentWorkbookName(rtl::changeFileExt(SXLS.FileName, QStringLiteral(".xls")));
+    // A name ending in ".xlsx" stays an .xlsx workbook; any other becomes ".xls".
+    const bool xlsx = QFileInfo(SXLS.FileName).suffix().compare(u"xlsx", Qt::CaseInsensitive) == 0;
+    SetCurrentWorkbookName(xlsx ? SXLS.FileName
+                                : rtl::changeFileExt(SXLS.FileName, QStringLiteral(".xls")));
     Button5Click();
     Button5->setEnabled(true);
     Button11->setEnabled(true);

@@ -4,6 +4,7 @@
 
 #include "goods_database/workbook_template.h"
 #include "main_window/db_grid.h"
+#include "main_window/dialog_user.h"
 #include "main_window/form1.h"
 #include "main_window/spreadsheet_view.h"
 #include "main_window/window_fixture.h"
@@ -314,7 +315,7 @@ TEST_F(Form, ShortcutsActAsTheButtonsWouldAndTheStatusBarTellsTheRecord) {
     QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(user.filters.isEmpty()) << "nothing to save yet: the buttons are off";
     QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
-    EXPECT_EQ(user.filters, QStringList{"XLS files|*.xls"});
+    EXPECT_EQ(user.filters, QStringList{"XLS files|*.xls|Усі книги|*.xls *.xlsx *.ods"});
     form.Button3Click();
     QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(user.proposedNames, QStringList{QString()}) << "no name yet: Ctrl+S saves as";
@@ -331,6 +332,30 @@ TEST_F(Form, TheWindowComesBackAsItWasLeft) {
     Window next;
     next.form.RestoreWindowState();
     EXPECT_EQ(next.form.size(), QSize(1200, 800));
+}
+
+TEST(DialogUser, FiltersInBothCasesAndTheChosenTypesExtension) {
+    using main_window::DialogUser;
+    EXPECT_EQ(
+        DialogUser::dialogFilter(QStringLiteral("XLS files|*.xls|Усі книги|*.xls *.xlsx *.ods")),
+        QStringLiteral("XLS files (*.xls *.XLS);;Усі книги (*.xls *.XLS *.xlsx *.XLSX *.ods "
+                       "*.ODS)"));
+    const struct {
+        const char* typed;
+        const char* filter;
+        const char* saved;
+    } cases[] = {
+        {"/d/goods", "XLSX files (*.xlsx *.XLSX)", "/d/goods.xlsx"},
+        {"/d/goods", "XLS files (*.xls *.XLS)", "/d/goods.xls"},
+        {"/d/goods.txt", "XLSX files (*.xlsx *.XLSX)", "/d/goods.txt"},
+        {"/d/goods", "", "/d/goods"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(
+            DialogUser::withSuffixOfFilter(QString::fromUtf8(c.typed), QString::fromUtf8(c.filter))
+                .toStdString(),
+            c.saved)
+            << c.typed << " " << c.filter;
 }
 
 } // namespace
