@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -143,6 +144,31 @@ TEST(XlsxWriter, CellsFormatsAndLayoutReachTheSheetParts) {
         }
     }
     EXPECT_TRUE(part(path, "xl/worksheets/sheet3.xml").contains(u"tabSelected=\"1\""));
+}
+
+// libxlsxwriter writes the 1900 date system only: a 1904 workbook's dates move by the 1,462 days
+// between the two, so that they read as the same days; times and other numbers stay.
+TEST(XlsxWriter, DatesOf1904WorkbooksKeepTheirDaysAndNonFiniteNumbersBecomeErrors) {
+    spreadsheet::Workbook workbook = titledWorkbook(comma);
+    spreadsheet::WorkbookData& data = workbook.data();
+    data.dateSystem1904 = true;
+    const auto styleOf = [&](const char* code) {
+        return data.styles.addStyle({0, data.styles.addFormatCode(QString::fromLatin1(code))});
+    };
+    spreadsheet::Sheet& sheet = data.sheets[0];
+    sheet.setCell(1, spreadsheet::Cell::number(0, styleOf("dd.mm.yyyy"), 100));
+    sheet.setCell(1, spreadsheet::Cell::number(1, styleOf("hh:mm"), 0.5));
+    sheet.setCell(1, spreadsheet::Cell::number(2, 0, 100));
+    sheet.setCell(1, spreadsheet::Cell::number(3, 0, std::numeric_limits<double>::infinity()));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("1904.xlsx"));
+    workbook.SaveToFile(path);
+    const QString xml = part(path, "xl/worksheets/sheet1.xml");
+    for (const char* cell : {"A2\" s=\"\\d+\"><v>1562<", "B2\" s=\"\\d+\"><v>0.5<",
+                             "C2\" s=\"\\d+\"><v>100<", "D2\" s=\"\\d+\" t=\"str\"><f>#NUM!<"})
+        EXPECT_TRUE(
+            xml.contains(QRegularExpression(QStringLiteral("<c r=\"") + QLatin1String(cell))))
+            << cell;
 }
 
 TEST(XlsxWriter, SheetNamesExcelCannotHoldAreRefusedAndTheOldFileSurvives) {
