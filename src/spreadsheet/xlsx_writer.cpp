@@ -122,7 +122,7 @@ public:
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
         options.tmpdir = folder.data();
-        options.use_zip64 = mayPassPlainZip() ? LXW_TRUE : LXW_FALSE;
+        options.use_zip64 = mayOutgrowPlainZip() ? LXW_TRUE : LXW_FALSE;
         WorkbookHandle book(workbook_new_opt(file.constData(), &options));
         if (!book)
             throw rtl::IoError(shownName_, libraryFailure(LXW_ERROR_MEMORY_MALLOC_FAILED));
@@ -137,7 +137,7 @@ public:
 private:
     // Zip64 only where a sheet part could reach the 4 GiB of plain zip: some readers refuse it.
     // An upper bound of the XML: a cell's markup, and a text's characters at their longest.
-    bool mayPassPlainZip() const {
+    bool mayOutgrowPlainZip() const {
         constexpr std::uint64_t kLimit = 0xFFFF'FFFFu;
         for (const Sheet& sheet : workbook_.sheets) {
             std::uint64_t bytes = 0;
@@ -167,8 +167,9 @@ private:
             if (format == nullptr)
                 check(LXW_ERROR_MEMORY_MALLOC_FAILED);
             const Font& font = styles.fonts()[style.font < styles.fonts().size() ? style.font : 0];
-            if (!font.name.isEmpty())
-                format_set_font_name(format, font.name.toUtf8().constData());
+            const QByteArray name = font.name.toUtf8();
+            if (!name.isEmpty() && name.size() < LXW_FORMAT_FIELD_LEN)
+                format_set_font_name(format, name.constData());
             format_set_font_size(format, font.heightTwips / 20.0);
             if (font.weight >= 700)
                 format_set_bold(format);
@@ -176,15 +177,44 @@ private:
                 format_set_italic(format);
             format_set_font_family(format, font.family);
             format_set_font_charset(format, font.charset);
-            // A code the workbook defines wins over the built-in id (locale formats such as
-            // currencies); an own id that nothing defines falls back to the general format.
-            const auto own = styles.formats().find(style.numberFormat);
-            if (own != styles.formats().end() && !own->second.isEmpty())
-                format_set_num_format(format, own->second.toUtf8().constData());
-            else if (style.numberFormat > 0 && style.numberFormat < 164)
-                format_set_num_format_index(format, static_cast<std::uint8_t>(style.numberFormat));
+            setNumberFormat(format, style.numberFormat);
             formats_.push_back(format);
         }
+    }
+
+    // A code the workbook defines wins over the built-in id (locale formats such as
+    // currencies); an own id that nothing defines falls back to the general format.
+    void setNumberFormat(lxw_format* format, std::uint16_t id) const {
+        const auto own = workbook_.styles.formats().find(id);
+        if (own == workbook_.styles.formats().end() || own->second.isEmpty()) {
+            if (id > 0 && id < 164)
+                format_set_num_format_index(format, static_cast<std::uint8_t>(id));
+            return;
+        }
+        const QByteArray code = own->second.toUtf8();
+        if (code.size() < LXW_FORMAT_FIELD_LEN) {
+            format_set_num_format(format, code.constData());
+            return;
+        }
+        // The library would cut a longer code, maybe inside a character: a built-in format of
+        // the same kind keeps what the cells read as.
+        format_set_num_format_index(format, builtinFormatOfKind(classifyFormatCode(own->second)));
+    }
+
+    static std::uint8_t builtinFormatOfKind(NumberKind kind) {
+        switch (kind) {
+        case NumberKind::Date:
+            return 14;
+        case NumberKind::Time:
+            return 21;
+        case NumberKind::Duration:
+            return 46;
+        case NumberKind::Percent:
+            return 10;
+        case NumberKind::General:
+            break;
+        }
+        return 0;
     }
 
     lxw_format* formatOf(std::uint16_t style) const {

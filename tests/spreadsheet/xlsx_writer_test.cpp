@@ -72,6 +72,9 @@ TEST(XlsxWriter, CellsFormatsAndLayoutReachTheSheetParts) {
     spreadsheet::Sheet& first = data.sheets[0];
     const std::uint16_t date =
         data.styles.addStyle({0, data.styles.addFormatCode(QStringLiteral("dd.mm.yyyy"))});
+    // Longer than libxlsxwriter keeps a code: a built-in date format stands in.
+    const std::uint16_t longDate = data.styles.addStyle(
+        {0, data.styles.addFormatCode(QStringLiteral("dd.mm.yyyy \"%1\"").arg(QString(70, u'д')))});
     const std::uint16_t twoPlaces = first.column(10).style; // "0.00"
     const auto text = [&](const char16_t* value) {
         return data.strings.add(QString::fromUtf16(value));
@@ -81,6 +84,7 @@ TEST(XlsxWriter, CellsFormatsAndLayoutReachTheSheetParts) {
     first.setCell(1, spreadsheet::Cell::error(2, 0, 0x2A));
     first.setCell(1, spreadsheet::Cell::text(4, 0, text(u" a_x0041_b ")));
     first.setCell(1, spreadsheet::Cell::number(5, date, 45000));
+    first.setCell(1, spreadsheet::Cell::number(6, longDate, 45000));
     first.setCell(1, spreadsheet::Cell::number(10, twoPlaces, 12.5));
     first.setRowHeight(2, 600);
     first.setCell(70'000, spreadsheet::Cell::text(13, 0, text(u"далеко")));
@@ -126,6 +130,8 @@ TEST(XlsxWriter, CellsFormatsAndLayoutReachTheSheetParts) {
          {}},
         {"escape-like text", QStringLiteral("<t xml:space=\"preserve\"> a_x005F_x0041_b </t>"), {}},
         {"date", QStringLiteral("<c r=\"F2\" s=\"(\\d+)\"><v>45000</v></c>"), dateFormatId},
+        {"long date", QStringLiteral("<c r=\"G2\" s=\"(\\d+)\"><v>45000</v></c>"),
+         QStringLiteral("14")},
         {"0.00", QStringLiteral("<c r=\"K2\" s=\"(\\d+)\"><v>12.5</v></c>"), QStringLiteral("2")},
         {"beyond .xls", QStringLiteral("<row r=\"70001\".*<c r=\"N70001\""), {}},
         {"row height", QStringLiteral("<row r=\"3\" ht=\"30\" customHeight=\"1\""), {}},
