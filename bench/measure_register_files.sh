@@ -1,6 +1,7 @@
 #!/bin/sh
 # Whole-process figures for the register's files: wall time, CPU time and peak resident memory of
 #   bin2xls      rx90conv bin2xls GOODS.bin OUT.xls   65,535 goods, 100 groups, 20 discounts
+#   bin2xlsx     rx90conv bin2xls GOODS.bin OUT.xlsx  75,000 goods, 100 groups, 20 discounts
 #   show-goods   rx90conv show GOODS.bin              75,000 goods, 100 groups, 20 discounts
 #   show-report  rx90conv show REPORT.bin             75,000 period and shift records
 # each run several times (interleaved); prints median and min of each figure.
@@ -34,6 +35,7 @@ echo "files: $(stat -c %s "$work/goods65535.bin"), $(stat -c %s "$work/goods7500
 i=0
 while [ "$i" -lt "$runs" ]; do
     measure bin2xls env LANG=uk_UA.UTF-8 "$rx90conv" bin2xls "$work/goods65535.bin" "$work/out.xls"
+    measure bin2xlsx env LANG=uk_UA.UTF-8 "$rx90conv" bin2xls "$work/goods75000.bin" "$work/out.xlsx"
     measure show-goods env LANG=uk_UA.UTF-8 "$rx90conv" show "$work/goods75000.bin"
     measure show-report env LANG=uk_UA.UTF-8 "$rx90conv" show "$work/report75000.bin"
     i=$((i + 1))
@@ -41,6 +43,6 @@ done
 
 printf '%-12s %17s %17s %17s %19s\n' "" "wall s" "user s" "sys s" "max RSS MiB"
 printf '%-12s %8s %8s %8s %8s %8s %8s %9s %9s\n' "" median min median min median min median min
-for name in bin2xls show-goods show-report; do
+for name in bin2xls bin2xlsx show-goods show-report; do
     report "$name" 12
 done

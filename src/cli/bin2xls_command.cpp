@@ -35,6 +35,7 @@ void refuseSalesReport(const goods::RegisterFile& file) {
 
 // "Вiдкрити BIN", then "Зберегти XLS як...". The save rebuilds the workbook from a fresh template,
 // so the transfer the opening makes into its own template is left out: the file is the same.
+// An output named *.xlsx is written as .xlsx (Workbook::SaveToFile tells by the name).
 int runBinToXls(Context& context, const QStringList& arguments) {
     const QCommandLineOption force(QStringLiteral("force"));
     QCommandLineParser parser;

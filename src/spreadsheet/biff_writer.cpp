@@ -39,9 +39,10 @@ void checkLimits(const WorkbookData& workbook) {
                                             "97-2003 (від 1 до 31 символу, без [ ] : * ? / \\)")
                                  .arg(caption));
         const auto beyond = [&](int count, int limit, const QString& what) {
+            // A .xlsx sheet holds what the in-memory sheet can: the way out to offer.
             return rtl::Error(QStringLiteral("Аркуш \"%1\" має %2 %3, а файл Excel 97-2003 "
                                              "вміщує не більше %4 %3 на аркуші. Книгу не "
-                                             "збережено.")
+                                             "збережено; збережіть її у форматі .xlsx.")
                                   .arg(caption)
                                   .arg(count)
                                   .arg(what)

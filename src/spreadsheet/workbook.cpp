@@ -3,6 +3,7 @@
 #include "rtl/errors.h"
 #include "spreadsheet/cell_display_text.h"
 #include "spreadsheet/xls_file.h"
+#include "spreadsheet/xlsx_file.h"
 
 namespace spreadsheet {
 
@@ -95,7 +96,10 @@ void Workbook::LoadFromFile(const QString& path) {
 }
 
 void Workbook::SaveToFile(const QString& path) const {
-    saveXlsFile(data_, path);
+    if (hasXlsxExtension(path))
+        saveXlsxFile(data_, path);
+    else
+        saveXlsFile(data_, path);
 }
 
 void Workbook::SetActiveSheetIndex(int index) {

@@ -1,8 +1,8 @@
 #pragma once
 
 // The in-memory workbook behind the window's spreadsheet page, with the operations the program
-// uses on it: load and save Excel 97-2003 files, choose the active sheet, read and write cell
-// texts, and point the user to a cell.
+// uses on it: load Excel 97-2003 files, save them or Excel 2007+ files, choose the active sheet,
+// read and write cell texts, and point the user to a cell.
 
 #include "rtl/format_settings.h"
 #include "spreadsheet/workbook_data.h"
@@ -75,7 +75,8 @@ public:
     void LoadFromStream(std::span<const std::uint8_t> bytes,
                         const QString& name = QStringLiteral("потік"));
     void LoadFromFile(const QString& path);
-    // Writes an Excel 97-2003 workbook atomically; an existing file survives a failure.
+    // Writes an Excel 2007+ workbook when the name ends in ".xlsx", else an Excel 97-2003 one,
+    // atomically; an existing file survives a failure.
     void SaveToFile(const QString& path) const;
 
     int SheetCount() const { return static_cast<int>(data_.sheets.size()); }

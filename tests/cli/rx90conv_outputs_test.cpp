@@ -37,6 +37,19 @@ TEST(Rx90convOutputs, ADeviceOrPipeIsWrittenInPlaceAndAFolderIsRefused) {
     EXPECT_TRUE(isFifo(fifo));
     EXPECT_TRUE(reader.readAllStandardOutput().startsWith("\xD0\xCF\x11\xE0"));
 
+    // The same for a workbook that goes out as .xlsx through a file of its own first.
+    const QString xlsxFifo = dir.filePath(QStringLiteral("pipe.xlsx"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(xlsxFifo).constData(), 0600), 0);
+    QProcess xlsxReader;
+    xlsxReader.start(QStringLiteral("cat"), {xlsxFifo});
+    ASSERT_TRUE(xlsxReader.waitForStarted());
+    const ProcessResult xlsxPiped = rx90conv({QStringLiteral("bin2xls"), goods, xlsxFifo});
+    if (!xlsxReader.waitForFinished(10'000))
+        xlsxReader.kill();
+    EXPECT_EQ(xlsxPiped.exitCode, 0) << xlsxPiped.err.toStdString();
+    EXPECT_TRUE(isFifo(xlsxFifo));
+    EXPECT_TRUE(xlsxReader.readAllStandardOutput().startsWith("PK\x03\x04"));
+
     // /dev/stdout as a pipe to the caller. (Not /dev/null: a regression run as root would put a
     // regular file in its place.)
     QProcess toStdout;
@@ -64,6 +77,8 @@ TEST(Rx90convOutputs, TheOutputIsNeverTheInput) {
     ASSERT_TRUE(QFile::copy(test_support::fixture("goods/lo-goods-numbers.xls"), workbook));
     const QString database = dir.filePath(QStringLiteral("g.xls")); // a database with .xls
     writeFile(database, goodsDatabase());
+    const QString databaseAsXlsx = dir.filePath(QStringLiteral("g.xlsx"));
+    writeFile(databaseAsXlsx, goodsDatabase());
     const QString workbookAsBin = dir.filePath(QStringLiteral("w.bin")); // a workbook with .bin
     ASSERT_TRUE(QFile::copy(workbook, workbookAsBin));
     const QString link = dir.filePath(QStringLiteral("link.bin"));
@@ -80,6 +95,7 @@ TEST(Rx90convOutputs, TheOutputIsNeverTheInput) {
         {{"bin2xls", database}, database},
         {{"bin2xls", "--force", database}, database},
         {{"bin2xls", database, database}, database},
+        {{"bin2xls", databaseAsXlsx, databaseAsXlsx}, databaseAsXlsx},
     };
     for (const auto& c : cases) {
         const QByteArray before = readFile(c.input);

@@ -2,6 +2,7 @@
 
 #include "cli/rx90conv_process.h"
 #include "support/fixture_path.h"
+#include "support/zip_parts.h"
 
 #include <QDir>
 #include <QFile>
@@ -137,10 +138,30 @@ TEST(Rx90conv, Bin2xlsSavesTheTablesAsAWorkbookButNeverCutsThem) {
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.err.contains(u"Товари")) << refused.err.toStdString();
     EXPECT_TRUE(refused.err.contains(u"65537")) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(u".xlsx")) << refused.err.toStdString();
     EXPECT_FALSE(QFile::exists(output));
     const ProcessResult shown = rx90conv({QStringLiteral("show"), big});
     EXPECT_EQ(shown.exitCode, 0);
     EXPECT_EQ(shown.out.count(u'\n'), 6 + 65536 + 1);
+}
+
+TEST(Rx90conv, Bin2xlsWritesADatabaseBeyondTheXlsLimitAsXlsx) {
+    QTemporaryDir dir;
+    const QString big = dir.filePath(QStringLiteral("big.bin"));
+    writeFile(big, goodsDatabase(75'000));
+    const QString output = dir.filePath(QStringLiteral("big.xlsx"));
+    const ProcessResult saved = rx90conv({QStringLiteral("bin2xls"), big, output});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    EXPECT_TRUE(saved.err.isEmpty()) << saved.err.toStdString();
+    // The title row, then every goods item down to the last.
+    const QString sheet =
+        QString::fromUtf8(test_support::zipPart(output, "xl/worksheets/sheet1.xml"));
+    const qsizetype last = sheet.indexOf(u"<row r=\"75001\"");
+    ASSERT_GE(last, 0);
+    EXPECT_TRUE(sheet.mid(last).contains(u"<t>Сир, \"Тв\"</t>"));
+    EXPECT_FALSE(sheet.contains(u"<row r=\"75002\""));
+    EXPECT_TRUE(QString::fromUtf8(test_support::zipPart(output, "xl/workbook.xml"))
+                    .contains(u"<sheet name=\"Товари\""));
 }
 
 TEST(Rx90conv, ShowAndBin2xlsNameTheFileTheyCannotRead) {
@@ -273,6 +294,7 @@ TEST(Rx90conv, FailuresAndWrongCalls) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains(u"rx90conv cells"));
     EXPECT_TRUE(help.out.contains(u"--filter"));
+    EXPECT_TRUE(help.out.contains(u"ВИХІД.xlsx"));
 
     EXPECT_EQ(rx90conv({QStringLiteral("frobnicate")}).exitCode, 2);
     EXPECT_EQ(rx90conv({QStringLiteral("cells")}).exitCode, 2);

@@ -7,6 +7,7 @@
 #include "support/fixture_path.h"
 #include "support/freexl_reader.h"
 #include "support/titled_workbook.h"
+#include "support/zip_parts.h"
 
 #include <QDir>
 #include <QFile>
@@ -170,9 +171,16 @@ TEST(XlsWriter, SheetsBeyondTheFormatAreRefusedAndNothingIsWritten) {
         EXPECT_TRUE(error.message().contains(u"Перший")) << error.what();
         EXPECT_TRUE(error.message().contains(u"65537")) << error.what();
         EXPECT_TRUE(error.message().contains(u"65536")) << error.what();
+        EXPECT_TRUE(error.message().contains(u"збережіть її у форматі .xlsx")) << error.what();
     }
     EXPECT_EQ(fileBytes(path), QByteArray("old content"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2); // no temporary left behind
+    // The way out the message names holds the sheet.
+    const QString xlsx = dir.filePath(QStringLiteral("goods.xlsx"));
+    workbook.SaveToFile(xlsx);
+    const QString sheet =
+        QString::fromUtf8(test_support::zipPart(xlsx, "xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(sheet.contains(u"<c r=\"A65537\"") && sheet.contains(u"one row too many"));
 
     spreadsheet::Workbook wide = titledWorkbook(comma);
     wide.SetActiveSheetIndex(1);
