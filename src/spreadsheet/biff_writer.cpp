@@ -5,6 +5,7 @@
 #include "spreadsheet/biff_record_ids.h"
 #include "spreadsheet/column_name.h"
 #include "spreadsheet/shared_string_index.h"
+#include "spreadsheet/sheet_limits.h"
 
 #include <algorithm>
 #include <array>
@@ -38,31 +39,9 @@ void checkLimits(const WorkbookData& workbook) {
             throw rtl::Error(QStringLiteral("Назва аркуша \"%1\" не годиться для файлу Excel "
                                             "97-2003 (від 1 до 31 символу, без [ ] : * ? / \\)")
                                  .arg(caption));
-        const auto beyond = [&](int count, int limit, const QString& what) {
-            // A .xlsx sheet holds what the in-memory sheet can: the way out to offer.
-            return rtl::Error(QStringLiteral("Аркуш \"%1\" має %2 %3, а файл Excel 97-2003 "
-                                             "вміщує не більше %4 %3 на аркуші. Книгу не "
-                                             "збережено; збережіть її у форматі .xlsx.")
-                                  .arg(caption)
-                                  .arg(count)
-                                  .arg(what)
-                                  .arg(limit));
-        };
-        if (sheet.rowCount() > kXlsMaxRows)
-            throw beyond(sheet.rowCount(), kXlsMaxRows, QStringLiteral("рядків"));
-        if (sheet.columnCount() > kXlsMaxColumns)
-            throw beyond(sheet.columnCount(), kXlsMaxColumns, QStringLiteral("стовпців"));
-        for (const SheetRow& row : sheet.rows())
-            for (const Cell& cell : row.cells)
-                if (cell.kind == CellKind::Text &&
-                    workbook.strings.view(cell.textId()).size() > kXlsMaxTextLength)
-                    throw rtl::Error(QStringLiteral("Комірка %1%2 аркуша \"%3\" містить понад %4 "
-                                                    "символів, більше, ніж вміщує файл Excel "
-                                                    "97-2003. Книгу не збережено.")
-                                         .arg(columnName(cell.column))
-                                         .arg(row.index + 1)
-                                         .arg(caption)
-                                         .arg(kXlsMaxTextLength));
+        checkSheetSize(sheet, workbook.strings,
+                       {QStringLiteral("файл Excel 97-2003"), kXlsMaxRows, kXlsMaxColumns,
+                        kXlsMaxTextLength, QStringLiteral("; збережіть її у форматі .xlsx")});
     }
 }
 

@@ -3,6 +3,7 @@
 #include "rtl/errors.h"
 #include "spreadsheet/cell_display_text.h"
 #include "spreadsheet/column_name.h"
+#include "spreadsheet/sheet_limits.h"
 
 #include <QFile>
 #include <QSet>
@@ -359,29 +360,9 @@ void checkXlsxLimits(const WorkbookData& workbook) {
                                             "різних назв. Книгу не збережено.")
                                  .arg(caption));
         captions.insert(folded);
-        const auto beyond = [&](int count, int limit, const QString& what) {
-            return rtl::Error(QStringLiteral("Аркуш \"%1\" має %2 %3, а файл .xlsx вміщує не "
-                                             "більше %4 %3 на аркуші. Книгу не збережено.")
-                                  .arg(caption)
-                                  .arg(count)
-                                  .arg(what)
-                                  .arg(limit));
-        };
-        if (sheet.rowCount() > kXlsxMaxRows)
-            throw beyond(sheet.rowCount(), kXlsxMaxRows, QStringLiteral("рядків"));
-        if (sheet.columnCount() > kXlsxMaxColumns)
-            throw beyond(sheet.columnCount(), kXlsxMaxColumns, QStringLiteral("стовпців"));
-        for (const SheetRow& row : sheet.rows())
-            for (const Cell& cell : row.cells)
-                if (cell.kind == CellKind::Text &&
-                    workbook.strings.view(cell.textId()).size() > kXlsxMaxTextLength)
-                    throw rtl::Error(QStringLiteral("Комірка %1%2 аркуша \"%3\" містить понад %4 "
-                                                    "символів, більше, ніж вміщує файл .xlsx. "
-                                                    "Книгу не збережено.")
-                                         .arg(columnName(cell.column))
-                                         .arg(row.index + 1)
-                                         .arg(caption)
-                                         .arg(kXlsxMaxTextLength));
+        checkSheetSize(sheet, workbook.strings,
+                       {QStringLiteral("файл .xlsx"), kXlsxMaxRows, kXlsxMaxColumns,
+                        kXlsxMaxTextLength, QString()});
     }
 }
 
