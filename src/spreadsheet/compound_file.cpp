@@ -4,6 +4,7 @@
 #include "rtl/native_file_name.h"
 #include "rtl/system_error_text.h"
 #include "spreadsheet/compound_file_extent.h"
+#include "spreadsheet/gobject_ptr.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,15 +20,6 @@
 
 namespace spreadsheet {
 namespace {
-
-struct GObjectUnref {
-    void operator()(gpointer object) const {
-        if (object)
-            g_object_unref(object);
-    }
-};
-template <typename T>
-using GPtr = std::unique_ptr<T, GObjectUnref>;
 
 struct GErrorFree {
     void operator()(GError* error) const { g_error_free(error); }

@@ -1,5 +1,7 @@
 #include "support/zip_parts.h"
 
+#include "spreadsheet/gobject_ptr.h"
+
 #include <QFile>
 #include <gsf/gsf-infile-zip.h>
 #include <gsf/gsf-infile.h>
@@ -10,14 +12,7 @@
 namespace test_support {
 namespace {
 
-struct GObjectUnref {
-    void operator()(gpointer object) const {
-        if (object)
-            g_object_unref(object);
-    }
-};
-template <typename T>
-using GPtr = std::unique_ptr<T, GObjectUnref>;
+using spreadsheet::GPtr;
 
 GPtr<GsfInfile> openZip(const QString& path) {
     GError* error = nullptr;
