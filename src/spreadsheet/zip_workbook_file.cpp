@@ -1,0 +1,203 @@
+#include "spreadsheet/zip_workbook_file.h"
+
+#include "rtl/errors.h"
+#include "spreadsheet/cell_display_text.h"
+#include "spreadsheet/file_sniffer.h"
+#include "spreadsheet/odf_content_values.h"
+#include "spreadsheet/ooxml_sheet_values.h"
+#include "spreadsheet/ooxml_workbook_part.h"
+#include "spreadsheet/orcus_import_factory.h"
+#include "spreadsheet/zip_directory.h"
+
+#include <new>
+#include <orcus/exception.hpp>
+#include <orcus/orcus_ods.hpp>
+#include <orcus/orcus_xlsx.hpp>
+#include <orcus/stream.hpp>
+#include <orcus/zip_archive.hpp>
+#include <orcus/zip_archive_stream.hpp>
+
+namespace spreadsheet {
+namespace {
+
+constexpr std::string_view kOdsMediaType = "application/vnd.oasis.opendocument.spreadsheet";
+
+enum class ZipKind { Xlsx, Ods };
+
+std::string_view asText(const std::vector<unsigned char>& bytes) {
+    // liborcus appends a terminating zero to what it inflates.
+    std::size_t size = bytes.size();
+    if (size > 0 && bytes[size - 1] == 0)
+        --size;
+    return {reinterpret_cast<const char*>(bytes.data()), size};
+}
+
+class Part {
+public:
+    explicit Part(std::span<const std::uint8_t> bytes)
+        : stream_(bytes.data(), bytes.size())
+        , archive_(&stream_) {
+        archive_.load();
+    }
+    // Empty when the container lacks the entry.
+    std::vector<unsigned char> read(std::string_view name) const {
+        std::vector<unsigned char> bytes;
+        if (!archive_.read_file_entry(name, bytes))
+            bytes.clear();
+        return bytes;
+    }
+
+private:
+    orcus::zip_archive_stream_blob stream_;
+    orcus::zip_archive archive_;
+};
+
+Cell skippedOoxmlCell(OrcusImportFactory& factory, const OoxmlSkippedCell& skipped) {
+    const auto column = static_cast<std::uint16_t>(skipped.column);
+    const std::uint16_t style = OrcusImportFactory::fileFormat(skipped.format);
+    switch (skipped.kind) {
+    case OoxmlSkippedCell::Kind::Error:
+        return Cell::error(column, style, errorCodeOfText(skipped.value));
+    case OoxmlSkippedCell::Kind::Boolean:
+        return Cell::boolean(column, style, skipped.value == "1" || skipped.value == "true");
+    case OoxmlSkippedCell::Kind::Text:
+        break;
+    }
+    return Cell::text(column, style, factory.addText(skipped.value));
+}
+
+void readXlsx(std::span<const std::uint8_t> bytes, WorkbookData& workbook) {
+    OrcusImportFactory factory(workbook);
+    orcus::orcus_xlsx filter(&factory);
+    filter.read_stream({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+
+    const Part container(bytes);
+    const auto workbookXml = container.read("xl/workbook.xml");
+    const auto relationships = container.read("xl/_rels/workbook.xml.rels");
+    const OoxmlWorkbookPart part =
+        readOoxmlWorkbookPart(asText(workbookXml), asText(relationships));
+    workbook.dateSystem1904 = part.dateSystem1904;
+    // liborcus appends the sheets in the same order; a count that differs means it skipped
+    // one, and then positions would name the wrong sheet.
+    if (part.sheets.size() == workbook.sheets.size()) {
+        for (std::size_t i = 0; i < part.sheets.size(); ++i) {
+            workbook.sheets[i].setVisibility(part.sheets[i].visibility);
+            if (part.sheets[i].part.empty())
+                continue;
+            const auto xml = container.read(part.sheets[i].part);
+            if (!mayHoldSkippedCells(asText(xml)))
+                continue;
+            readSkippedCells(asText(xml), [&](const OoxmlSkippedCell& skipped) {
+                factory.putCell(i, skipped.row, skippedOoxmlCell(factory, skipped));
+            });
+        }
+    }
+    factory.finish();
+}
+
+Cell skippedOdfCell(OrcusImportFactory& factory, const OdfSkippedCell& skipped) {
+    const auto column = static_cast<std::uint16_t>(skipped.column);
+    using Kind = OdfSkippedCell::Kind;
+    using F = OrcusImportFactory;
+    switch (skipped.kind) {
+    case Kind::Number:
+        return Cell::number(column, F::kNoFormat, skipped.number);
+    case Kind::Date: {
+        const auto serial = factory.dateSerial(skipped.year, skipped.month, skipped.day);
+        return serial ? Cell::number(column, F::kDateFormat, *serial + skipped.number)
+                      : Cell::text(column, F::kNoFormat, factory.addText({}));
+    }
+    case Kind::Time:
+        // A time of a day or more is a duration, and reads as such.
+        return Cell::number(column, skipped.number >= 1 ? F::kDurationFormat : F::kTimeFormat,
+                            skipped.number);
+    case Kind::Percent:
+        return Cell::number(column, F::kPercentFormat, skipped.number);
+    case Kind::Boolean:
+        return Cell::boolean(column, F::kNoFormat, skipped.number != 0);
+    case Kind::Error:
+        return Cell::error(column, F::kNoFormat, errorCodeOfText(skipped.text));
+    case Kind::Text:
+        break;
+    }
+    return Cell::text(column, F::kNoFormat, factory.addText(skipped.text));
+}
+
+void readOds(std::span<const std::uint8_t> bytes, WorkbookData& workbook) {
+    OrcusImportFactory factory(workbook, true);
+    orcus::orcus_ods filter(&factory);
+    filter.read_stream({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+
+    const auto content = Part(bytes).read("content.xml");
+    const auto visibilities =
+        readOdfSkippedCells(asText(content), [&](const OdfSkippedCell& skipped) {
+            if (skipped.sheet < workbook.sheets.size())
+                factory.putCell(skipped.sheet, skipped.row, skippedOdfCell(factory, skipped));
+        });
+    if (visibilities.size() == workbook.sheets.size())
+        for (std::size_t i = 0; i < visibilities.size(); ++i)
+            workbook.sheets[i].setVisibility(visibilities[i]);
+    factory.finish();
+}
+
+ZipKind kindOf(const ZipDirectory& directory, const QString& fileName) {
+    std::string_view mediaType;
+    if (const ZipEntry* mimetype = directory.find("mimetype"))
+        if (const auto stored = directory.storedBytes(*mimetype))
+            mediaType = {reinterpret_cast<const char*>(stored->data()), stored->size()};
+    if (mediaType == kOdsMediaType && directory.find("content.xml"))
+        return ZipKind::Ods;
+    if (directory.find("xl/workbook.xml") && directory.find("[Content_Types].xml"))
+        return ZipKind::Xlsx;
+    std::vector<std::string> names;
+    for (const ZipEntry& entry : directory.entries())
+        names.push_back(entry.name);
+    throw rtl::FileFormatError(fileName, describeForeignZip(names, mediaType));
+}
+
+QString damagedReason() {
+    return QStringLiteral("файл пошкоджено або обрізано, його дані не вдається прочитати");
+}
+
+} // namespace
+
+WorkbookData readZipWorkbook(std::span<const std::uint8_t> bytes, const QString& fileName) {
+    const auto directory = ZipDirectory::read(bytes);
+    if (!directory)
+        throw rtl::FileFormatError(
+            fileName, QStringLiteral("файл пошкоджено або обрізано: архів ZIP не читається"));
+    const ZipKind kind = kindOf(*directory, fileName);
+    directory->checkLimits(fileName);
+
+    WorkbookData workbook;
+    try {
+        if (kind == ZipKind::Xlsx)
+            readXlsx(bytes, workbook);
+        else
+            readOds(bytes, workbook);
+    } catch (const rtl::FileFormatError&) {
+        throw;
+    } catch (const rtl::Error& error) {
+        throw rtl::FileFormatError(fileName, error.message());
+    } catch (const orcus::zip_error&) {
+        throw rtl::FileFormatError(
+            fileName, QStringLiteral("файл пошкоджено або обрізано: архів ZIP не читається"));
+    } catch (const orcus::general_error&) {
+        // Malformed XML and parts that contradict the format alike.
+        throw rtl::FileFormatError(
+            fileName, QStringLiteral("файл пошкоджено: частину книги (XML) не вдається прочитати"));
+    } catch (const std::bad_alloc&) {
+        throw rtl::FileFormatError(fileName,
+                                   QStringLiteral("книга надто велика, для неї бракує пам'яті"));
+    } catch (const std::exception&) {
+        throw rtl::FileFormatError(fileName, damagedReason());
+    }
+    if (workbook.sheets.empty())
+        throw rtl::FileFormatError(fileName, QStringLiteral("книга не містить жодного аркуша"));
+    if (workbook.activeSheet < 0 ||
+        workbook.activeSheet >= static_cast<int>(workbook.sheets.size()))
+        workbook.activeSheet = 0;
+    return workbook;
+}
+
+} // namespace spreadsheet
