@@ -36,7 +36,8 @@ public:
     void checkLimits(const QString& fileName) const;
 
     static constexpr std::uint64_t kMaxTotalInflated = 512ull << 20;
-    static constexpr std::uint64_t kMaxRatio = 1000; // deflate cannot do better than ~1032:1
+    // Deflate reaches about 1032:1 at best; workbook XML rarely passes 100:1.
+    static constexpr std::uint64_t kMaxRatio = 500;
     static constexpr std::size_t kMaxEntries = 65'536;
 
 private:
