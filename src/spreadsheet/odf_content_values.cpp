@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <orcus/exception.hpp>
 #include <orcus/sax_parser.hpp>
 #include <set>
 
@@ -33,7 +34,7 @@ bool expect(std::string_view text, std::size_t& at, char c) {
 }
 
 // "2021-03-15" or "2021-03-15T08:30:00.5": the date and the time of day in days.
-bool parseDate(std::string_view text, OdfSkippedCell& cell) {
+bool parseDate(std::string_view text, OdfCell& cell) {
     std::size_t at = 0;
     if (!readInt(text, at, cell.year) || !expect(text, at, '-') || !readInt(text, at, cell.month) ||
         !expect(text, at, '-') || !readInt(text, at, cell.day))
@@ -88,25 +89,33 @@ std::optional<double> parseDuration(std::string_view text) {
 
 class ContentHandler : public orcus::sax_handler {
 public:
-    explicit ContentHandler(const std::function<void(const OdfSkippedCell&)>& put)
-        : put_(put) {}
+    explicit ContentHandler(const OdfContentHandlers& handlers)
+        : handlers_(handlers) {}
 
     void attribute(const orcus::sax::parser_attribute& attribute) {
         // Copies: a value with an entity lives in the parser's scratch buffer.
         attributes_.push_back({attribute.ns, attribute.name, std::string(attribute.value)});
     }
     void start_element(const orcus::sax::parser_element& element) {
+        open_.emplace_back(element.ns, element.name);
         const std::string_view name = element.name;
         if (name == "style") {
             tableStyle_ = attribute("family") == "table" ? attribute("name") : std::string();
         } else if (name == "table-properties") {
             if (!tableStyle_.empty() && attribute("display") == "false")
                 hiddenStyles_.insert(tableStyle_);
+        } else if (name == "null-date") {
+            OdfCell date;
+            if (parseDate(attribute("date-value"), date) && handlers_.nullDate)
+                handlers_.nullDate(date.year, date.month, date.day);
         } else if (name == "table" && element.ns == "table") {
             if (++tableDepth_ == 1) {
-                visibilities.push_back(hiddenStyles_.contains(attribute("style-name"))
-                                           ? SheetVisibility::Hidden
-                                           : SheetVisibility::Visible);
+                const OdfTable table{attribute("name"),
+                                     hiddenStyles_.contains(attribute("style-name"))
+                                         ? SheetVisibility::Hidden
+                                         : SheetVisibility::Visible};
+                ++tables_;
+                handlers_.table(table);
                 row_ = 0;
             }
         } else if (tableDepth_ == 1 && name == "table-row") {
@@ -114,7 +123,7 @@ public:
             column_ = 0;
             rowCells_.clear();
         } else if (tableDepth_ == 1 && (name == "table-cell" || name == "covered-table-cell")) {
-            startCell(name == "covered-table-cell");
+            startCell();
         } else if (inCell_ && annotations_ == 0) {
             if (name == "p" && paragraphs_++ > 0)
                 text_ += '\n';
@@ -130,6 +139,10 @@ public:
         attributes_.clear();
     }
     void end_element(const orcus::sax::parser_element& element) {
+        // The parser leaves matching end tags to its handler.
+        if (open_.empty() || open_.back() != std::pair(element.ns, element.name))
+            throw orcus::xml_structure_error("mismatched end tag");
+        open_.pop_back();
         const std::string_view name = element.name;
         if (inCell_ && name == "annotation") {
             --annotations_;
@@ -141,12 +154,12 @@ public:
             --tableDepth_;
         }
     }
+    bool closed() const { return open_.empty(); }
+
     void characters(std::string_view text, bool) {
         if (inCell_ && annotations_ == 0 && paragraphs_ > 0)
             text_ += text;
     }
-
-    std::vector<SheetVisibility> visibilities;
 
 private:
     struct Attribute {
@@ -171,13 +184,11 @@ private:
         return std::min(value, limit);
     }
 
-    void startCell(bool covered) {
+    void startCell() {
         inCell_ = true;
-        covered_ = covered;
         columnRepeat_ = repeat("number-columns-repeated", Sheet::kMaxColumns);
         valueType_ = attribute("value-type", "office");
         error_ = attribute("value-type", "calcext") == "error";
-        formula_ = !attribute("formula").empty();
         value_ = attribute("value");
         dateValue_ = attribute("date-value");
         timeValue_ = attribute("time-value");
@@ -191,19 +202,9 @@ private:
         annotations_ = 0;
     }
 
-    // What liborcus itself stores: plain numbers and dates, and number results. Texts are all
-    // ours: it drops blanks (text:s) and all but the last paragraph.
-    bool storedByLibrary() const {
-        if (covered_ || error_)
-            return false;
-        if (formula_)
-            return valueType_ == "float";
-        return valueType_ == "float" || valueType_ == "date";
-    }
-
-    std::optional<OdfSkippedCell> cellValue() const {
-        OdfSkippedCell cell;
-        using Kind = OdfSkippedCell::Kind;
+    std::optional<OdfCell> cellValue() const {
+        OdfCell cell;
+        using Kind = OdfCell::Kind;
         if (error_) {
             cell.kind = Kind::Error;
             cell.text = text_;
@@ -233,7 +234,7 @@ private:
         } else {
             return std::nullopt;
         }
-        cell.sheet = visibilities.size() - 1;
+        cell.sheet = tables_ - 1;
         cell.row = row_;
         return cell;
     }
@@ -242,29 +243,30 @@ private:
         inCell_ = false;
         const auto value = cellValue();
         if (value) {
-            const bool stored = storedByLibrary();
-            OdfSkippedCell cell = *value;
+            OdfCell cell = *value;
             for (int i = 0; i < columnRepeat_ && column_ + i < Sheet::kMaxColumns; ++i) {
                 cell.column = column_ + i;
-                if (!stored)
-                    put_(cell);
+                handlers_.cell(cell);
                 rowCells_.push_back(cell);
             }
         }
         column_ = std::min(column_ + columnRepeat_, Sheet::kMaxColumns);
     }
 
-    // liborcus moves past the copies of a repeated row without storing them.
+    // A repeated row holds copies of its cells; a run of empty rows costs nothing.
     void endRow() {
-        for (int copy = 1; copy < rowRepeat_ && row_ + copy < Sheet::kMaxRows; ++copy)
-            for (OdfSkippedCell cell : rowCells_) {
+        for (int copy = 1; copy < rowRepeat_ && row_ + copy < Sheet::kMaxRows && !rowCells_.empty();
+             ++copy)
+            for (OdfCell cell : rowCells_) {
                 cell.row = row_ + copy;
-                put_(cell);
+                handlers_.cell(cell);
             }
         row_ = std::min(row_ + rowRepeat_, Sheet::kMaxRows);
     }
 
-    const std::function<void(const OdfSkippedCell&)>& put_;
+    const OdfContentHandlers& handlers_;
+    std::vector<std::pair<std::string_view, std::string_view>> open_; // views into the XML
+    std::size_t tables_ = 0;
     std::vector<Attribute> attributes_;
     std::string tableStyle_;
     std::set<std::string, std::less<>> hiddenStyles_;
@@ -272,14 +274,12 @@ private:
     int row_ = 0;
     int rowRepeat_ = 1;
     int column_ = 0;
-    std::vector<OdfSkippedCell> rowCells_;
+    std::vector<OdfCell> rowCells_;
 
     bool inCell_ = false;
-    bool covered_ = false;
     int columnRepeat_ = 1;
     std::string valueType_;
     bool error_ = false;
-    bool formula_ = false;
     std::string value_, dateValue_, timeValue_, booleanValue_;
     std::optional<std::string> stringValue_;
     std::string text_;
@@ -289,12 +289,11 @@ private:
 
 } // namespace
 
-std::vector<SheetVisibility>
-readOdfSkippedCells(std::string_view content,
-                    const std::function<void(const OdfSkippedCell&)>& put) {
-    ContentHandler handler(put);
+void readOdfContent(std::string_view content, const OdfContentHandlers& handlers) {
+    ContentHandler handler(handlers);
     orcus::sax_parser<ContentHandler>(content.data(), content.size(), handler).parse();
-    return std::move(handler.visibilities);
+    if (!handler.closed())
+        throw orcus::xml_structure_error("unclosed element");
 }
 
 } // namespace spreadsheet

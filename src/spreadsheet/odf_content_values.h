@@ -1,10 +1,11 @@
 #pragma once
 
-// What liborcus 0.17 does not pass on, or not whole, from an .ods content part (content.xml):
-// hidden sheets, texts (it drops blanks and all but the last paragraph), cells of the value types
-// it skips (time, percentage, currency, boolean), formula results that are no number (text,
-// Boolean, date, error) and the copies of a row repeated by table:number-rows-repeated. Read by
-// a pass of our own over the same XML.
+// The cells of an .ods content part (content.xml), read with liborcus's XML parser by a pass of
+// our own. liborcus 0.17's own .ods import drops blanks and all but the last paragraph of texts,
+// skips times, percentages, currencies, Booleans and formula results that are no number, stores
+// no copies of repeated rows and hides nothing; and it walks every column of a repeated run one
+// by one, which for the 16,000-column run that LibreOffice ends each row with costs seconds on
+// a large sheet. Our pass handles runs as runs.
 
 #include "spreadsheet/sheet.h"
 
@@ -15,7 +16,7 @@
 
 namespace spreadsheet {
 
-struct OdfSkippedCell {
+struct OdfCell {
     enum class Kind { Number, Date, Time, Percent, Boolean, Text, Error };
     Kind kind = Kind::Text;
     std::size_t sheet = 0;
@@ -26,10 +27,18 @@ struct OdfSkippedCell {
     std::string text;                 // Text, Error
 };
 
-// Calls put for every such cell and returns each sheet's visibility, in order.
+struct OdfTable {
+    std::string name;
+    SheetVisibility visibility = SheetVisibility::Visible;
+};
+
+struct OdfContentHandlers {
+    std::function<void(const OdfTable&)> table; // each sheet, in order, before its cells
+    std::function<void(const OdfCell&)> cell;
+    std::function<void(int year, int month, int day)> nullDate; // the date of serial day 0
+};
+
 // Throws what liborcus's parser throws for malformed XML.
-std::vector<SheetVisibility>
-readOdfSkippedCells(std::string_view content,
-                    const std::function<void(const OdfSkippedCell&)>& put);
+void readOdfContent(std::string_view content, const OdfContentHandlers& handlers);
 
 } // namespace spreadsheet

@@ -101,8 +101,6 @@ public:
         return index < ids_.size() ? std::optional(ids_[index]) : std::nullopt;
     }
     std::size_t append(std::string_view text) override {
-        if (factory_.ownTexts_)
-            return 0;
         ids_.push_back(factory_.addText(text));
         return ids_.size() - 1;
     }
@@ -145,8 +143,6 @@ public:
         putText(row, column, text);
     }
     void set_string(ss::row_t row, ss::col_t column, ss::string_id_t index) override {
-        if (factory_.ownTexts_)
-            return;
         if (const auto id = factory_.strings_->id(index))
             put(row, column, Cell::text(0, kNone, *id));
     }
@@ -295,13 +291,12 @@ private:
     std::unordered_map<std::uint64_t, std::uint16_t> looseFormats_;
 };
 
-OrcusImportFactory::OrcusImportFactory(WorkbookData& workbook, bool ownTexts)
+OrcusImportFactory::OrcusImportFactory(WorkbookData& workbook)
     : workbook_(workbook)
     , settings_(std::make_unique<GlobalSettings>(workbook))
     , strings_(std::make_unique<SharedStrings>(*this))
     , styles_(std::make_unique<OrcusImportStyles>(workbook.styles))
-    , resolver_(std::make_unique<A1Resolver>())
-    , ownTexts_(ownTexts) {}
+    , resolver_(std::make_unique<A1Resolver>()) {}
 
 OrcusImportFactory::~OrcusImportFactory() = default;
 

@@ -20,9 +20,7 @@ class OrcusSheet;
 
 class OrcusImportFactory final : public orcus::spreadsheet::iface::import_factory {
 public:
-    // With ownTexts, the texts of cells come from a pass of our own only (liborcus 0.17 loses
-    // the blanks and line breaks of .ods texts); the library's are not stored.
-    explicit OrcusImportFactory(WorkbookData& workbook, bool ownTexts = false);
+    explicit OrcusImportFactory(WorkbookData& workbook);
     ~OrcusImportFactory() override;
 
     orcus::spreadsheet::iface::import_global_settings* get_global_settings() override;
@@ -69,7 +67,6 @@ private:
     std::vector<std::unique_ptr<OrcusSheet>> sheets_;
     std::u16string utf16_; // reused for every text
     std::size_t cellCount_ = 0;
-    bool ownTexts_;
 
     friend class OrcusSheet;
 };

@@ -11,7 +11,6 @@
 
 #include <new>
 #include <orcus/exception.hpp>
-#include <orcus/orcus_ods.hpp>
 #include <orcus/orcus_xlsx.hpp>
 #include <orcus/stream.hpp>
 #include <orcus/zip_archive.hpp>
@@ -95,9 +94,9 @@ void readXlsx(std::span<const std::uint8_t> bytes, WorkbookData& workbook) {
     factory.finish();
 }
 
-Cell skippedOdfCell(OrcusImportFactory& factory, const OdfSkippedCell& skipped) {
+Cell odfCell(OrcusImportFactory& factory, const OdfCell& skipped) {
     const auto column = static_cast<std::uint16_t>(skipped.column);
-    using Kind = OdfSkippedCell::Kind;
+    using Kind = OdfCell::Kind;
     using F = OrcusImportFactory;
     switch (skipped.kind) {
     case Kind::Number:
@@ -123,20 +122,23 @@ Cell skippedOdfCell(OrcusImportFactory& factory, const OdfSkippedCell& skipped) 
     return Cell::text(column, F::kNoFormat, factory.addText(skipped.text));
 }
 
+// Our own pass reads .ods whole (see odf_content_values.h); the factory stores what it reads.
 void readOds(std::span<const std::uint8_t> bytes, WorkbookData& workbook) {
-    OrcusImportFactory factory(workbook, true);
-    orcus::orcus_ods filter(&factory);
-    filter.read_stream({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
-
+    OrcusImportFactory factory(workbook);
     const auto content = Part(bytes).read("content.xml");
-    const auto visibilities =
-        readOdfSkippedCells(asText(content), [&](const OdfSkippedCell& skipped) {
-            if (skipped.sheet < workbook.sheets.size())
-                factory.putCell(skipped.sheet, skipped.row, skippedOdfCell(factory, skipped));
-        });
-    if (visibilities.size() == workbook.sheets.size())
-        for (std::size_t i = 0; i < visibilities.size(); ++i)
-            workbook.sheets[i].setVisibility(visibilities[i]);
+    OdfContentHandlers handlers;
+    handlers.nullDate = [&](int year, int month, int day) {
+        factory.get_global_settings()->set_origin_date(year, month, day);
+    };
+    handlers.table = [&](const OdfTable& table) {
+        factory.append_sheet(static_cast<orcus::spreadsheet::sheet_t>(workbook.sheets.size()),
+                             table.name);
+        workbook.sheets.back().setVisibility(table.visibility);
+    };
+    handlers.cell = [&](const OdfCell& cell) {
+        factory.putCell(cell.sheet, cell.row, odfCell(factory, cell));
+    };
+    readOdfContent(asText(content), handlers);
     factory.finish();
 }
 
