@@ -17,7 +17,7 @@ namespace ss = orcus::spreadsheet;
 namespace {
 
 // A workbook beyond this many cells is no goods list: refuse it before it takes all memory.
-constexpr std::size_t kMaxCells = 32u << 20;
+constexpr std::size_t kMaxCells = 16u << 20;
 // Positions of formatted cells still waiting for their value (.ods formats come first,
 // .xlsx formula results come last).
 constexpr std::size_t kMaxLooseFormats = 1u << 20;
