@@ -18,8 +18,8 @@ namespace {
 
 // A workbook beyond this many cells is no goods list: refuse it before it takes all memory.
 constexpr std::size_t kMaxCells = 16u << 20;
-// Positions of formatted cells still waiting for their value (.ods formats come first,
-// .xlsx formula results come last).
+// Positions of formatted cells still waiting for their value (.xlsx formula results come
+// last, after every other cell of the file).
 constexpr std::size_t kMaxLooseFormats = 1u << 20;
 
 constexpr std::uint16_t kNone = OrcusImportFactory::kNoFormat;
@@ -127,9 +127,9 @@ private:
     std::string segments_;
 };
 
-// One sheet's cells. A cell's format may come right after its value (.xlsx), before it (.ods)
-// or long before it (.xlsx formula results): the last value waits for a format that follows,
-// and a format without a value waits for the value.
+// One sheet's cells. A cell's format comes right after its value, or long before it for a
+// formula, whose result liborcus passes on at the end: the last value waits for a format that
+// follows, and a format without a value waits for the value.
 class OrcusSheet final : public ss::iface::import_sheet {
 public:
     OrcusSheet(OrcusImportFactory& factory, std::size_t index)
@@ -314,7 +314,7 @@ ss::iface::import_styles* OrcusImportFactory::get_styles() {
 
 ss::iface::import_reference_resolver*
 OrcusImportFactory::get_reference_resolver(ss::formula_ref_context_t context) {
-    // Named expressions are not kept, and their bases are in another notation (.ods).
+    // Named expressions are not kept, and their bases may be in another notation.
     return context == ss::formula_ref_context_t::global ? resolver_.get() : nullptr;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
-// Receives what liborcus's .xlsx and .ods importers read and stores it straight into our
-// workbook data: sheets, cells, shared strings, number formats and the date system. Cells are
-// appended as they come; finish() sorts them once at the end.
+// Receives what liborcus's .xlsx importer reads and stores it straight into our workbook data:
+// sheets, cells, shared strings, number formats and the date system. Our own passes over .xlsx
+// and .ods parts store their cells here too. Cells are appended as they come; finish() sorts
+// them once at the end.
 
 #include "spreadsheet/workbook_data.h"
 

@@ -34,7 +34,7 @@ void OrcusImportStyles::set_number_format_code(std::string_view code) {
 }
 
 std::size_t OrcusImportStyles::commit_number_format() {
-    // Formats without an id of their own (.ods) are numbered past any .xlsx id.
+    // Formats without an id of their own are numbered past any .xlsx id.
     const std::size_t id = formatId_ ? *formatId_ : nextUnnumberedFormat_++;
     if (!formatCode_.isEmpty() && formats_.size() < kMaxFormats && formatCode_.size() <= 255)
         formats_[id] = table_.addFormatCode(formatCode_);

@@ -94,32 +94,32 @@ void readXlsx(std::span<const std::uint8_t> bytes, WorkbookData& workbook) {
     factory.finish();
 }
 
-Cell odfCell(OrcusImportFactory& factory, const OdfCell& skipped) {
-    const auto column = static_cast<std::uint16_t>(skipped.column);
+Cell odfCell(OrcusImportFactory& factory, const OdfCell& cell) {
+    const auto column = static_cast<std::uint16_t>(cell.column);
     using Kind = OdfCell::Kind;
     using F = OrcusImportFactory;
-    switch (skipped.kind) {
+    switch (cell.kind) {
     case Kind::Number:
-        return Cell::number(column, F::kNoFormat, skipped.number);
+        return Cell::number(column, F::kNoFormat, cell.number);
     case Kind::Date: {
-        const auto serial = factory.dateSerial(skipped.year, skipped.month, skipped.day);
-        return serial ? Cell::number(column, F::kDateFormat, *serial + skipped.number)
+        const auto serial = factory.dateSerial(cell.year, cell.month, cell.day);
+        return serial ? Cell::number(column, F::kDateFormat, *serial + cell.number)
                       : Cell::text(column, F::kNoFormat, factory.addText({}));
     }
     case Kind::Time:
         // A time of a day or more is a duration, and reads as such.
-        return Cell::number(column, skipped.number >= 1 ? F::kDurationFormat : F::kTimeFormat,
-                            skipped.number);
+        return Cell::number(column, cell.number >= 1 ? F::kDurationFormat : F::kTimeFormat,
+                            cell.number);
     case Kind::Percent:
-        return Cell::number(column, F::kPercentFormat, skipped.number);
+        return Cell::number(column, F::kPercentFormat, cell.number);
     case Kind::Boolean:
-        return Cell::boolean(column, F::kNoFormat, skipped.number != 0);
+        return Cell::boolean(column, F::kNoFormat, cell.number != 0);
     case Kind::Error:
-        return Cell::error(column, F::kNoFormat, errorCodeOfText(skipped.text));
+        return Cell::error(column, F::kNoFormat, errorCodeOfText(cell.text));
     case Kind::Text:
         break;
     }
-    return Cell::text(column, F::kNoFormat, factory.addText(skipped.text));
+    return Cell::text(column, F::kNoFormat, factory.addText(cell.text));
 }
 
 // Our own pass reads .ods whole (see odf_content_values.h); the factory stores what it reads.
