@@ -1,8 +1,9 @@
 #include "spreadsheet/odf_content_values.h"
 
+#include "spreadsheet/xml_part_check.h"
+
 #include <algorithm>
 #include <charconv>
-#include <orcus/exception.hpp>
 #include <orcus/sax_parser.hpp>
 #include <set>
 
@@ -97,7 +98,7 @@ public:
         attributes_.push_back({attribute.ns, attribute.name, std::string(attribute.value)});
     }
     void start_element(const orcus::sax::parser_element& element) {
-        open_.emplace_back(element.ns, element.name);
+        nesting.open(element.ns, element.name);
         const std::string_view name = element.name;
         if (name == "style") {
             tableStyle_ = attribute("family") == "table" ? attribute("name") : std::string();
@@ -139,10 +140,7 @@ public:
         attributes_.clear();
     }
     void end_element(const orcus::sax::parser_element& element) {
-        // The parser leaves matching end tags to its handler.
-        if (open_.empty() || open_.back() != std::pair(element.ns, element.name))
-            throw orcus::xml_structure_error("mismatched end tag");
-        open_.pop_back();
+        nesting.close(element.ns, element.name);
         const std::string_view name = element.name;
         if (inCell_ && name == "annotation") {
             --annotations_;
@@ -154,7 +152,7 @@ public:
             --tableDepth_;
         }
     }
-    bool closed() const { return open_.empty(); }
+    XmlNesting nesting;
 
     void characters(std::string_view text, bool) {
         if (inCell_ && annotations_ == 0 && paragraphs_ > 0)
@@ -265,7 +263,6 @@ private:
     }
 
     const OdfContentHandlers& handlers_;
-    std::vector<std::pair<std::string_view, std::string_view>> open_; // views into the XML
     std::size_t tables_ = 0;
     std::vector<Attribute> attributes_;
     std::string tableStyle_;
@@ -292,8 +289,7 @@ private:
 void readOdfContent(std::string_view content, const OdfContentHandlers& handlers) {
     ContentHandler handler(handlers);
     orcus::sax_parser<ContentHandler>(content.data(), content.size(), handler).parse();
-    if (!handler.closed())
-        throw orcus::xml_structure_error("unclosed element");
+    handler.nesting.finish();
 }
 
 } // namespace spreadsheet

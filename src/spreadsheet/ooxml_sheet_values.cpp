@@ -1,6 +1,7 @@
 #include "spreadsheet/ooxml_sheet_values.h"
 
-#include <array>
+#include "spreadsheet/xml_part_check.h"
+
 #include <optional>
 #include <orcus/sax_parser.hpp>
 
@@ -48,6 +49,7 @@ public:
             format_ = attribute.value;
     }
     void start_element(const orcus::sax::parser_element& element) {
+        nesting.open(element.ns, element.name);
         const std::string_view name = element.name;
         if (name == "row") {
             row_ = reference_.empty() ? row_ + 1 : parseNumber(reference_, 0) - 1;
@@ -80,6 +82,7 @@ public:
         format_.clear();
     }
     void end_element(const orcus::sax::parser_element& element) {
+        nesting.close(element.ns, element.name);
         const std::string_view name = element.name;
         if (name == "v") {
             inValue_ = false;
@@ -104,6 +107,8 @@ public:
             cell_.value += text;
     }
 
+    XmlNesting nesting;
+
 private:
     const std::function<void(const OoxmlSkippedCell&)>& put_;
     // Copies: a value with an entity lives in the parser's scratch buffer.
@@ -119,19 +124,11 @@ private:
 
 } // namespace
 
-bool mayHoldSkippedCells(std::string_view worksheet) {
-    static constexpr std::array<std::string_view, 6> kTypes = {
-        "t=\"e\"", "t=\"b\"", "t=\"inlineStr\"", "t='e'", "t='b'", "t='inlineStr'"};
-    for (const std::string_view type : kTypes)
-        if (worksheet.find(type) != std::string_view::npos)
-            return true;
-    return false;
-}
-
 void readSkippedCells(std::string_view worksheet,
                       const std::function<void(const OoxmlSkippedCell&)>& put) {
     SheetHandler handler(put);
     orcus::sax_parser<SheetHandler>(worksheet.data(), worksheet.size(), handler).parse();
+    handler.nesting.finish();
 }
 
 } // namespace spreadsheet

@@ -2,7 +2,7 @@
 
 // The cells of an .xlsx worksheet that liborcus 0.17 passes over: error values, the Boolean and
 // error results of formulas, and inline strings. Read by a pass of our own over the worksheet
-// XML, made only when a quick search finds such a cell type in it.
+// XML, which also checks that its elements close in order (see xml_part_check.h).
 
 #include <cstddef>
 #include <functional>
@@ -20,7 +20,6 @@ struct OoxmlSkippedCell {
     std::string value;      // the error's text, "0"/"1", or the inline text
 };
 
-bool mayHoldSkippedCells(std::string_view worksheet);
 // Throws what liborcus's parser throws for malformed XML.
 void readSkippedCells(std::string_view worksheet,
                       const std::function<void(const OoxmlSkippedCell&)>& put);

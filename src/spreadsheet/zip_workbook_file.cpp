@@ -7,6 +7,7 @@
 #include "spreadsheet/ooxml_sheet_values.h"
 #include "spreadsheet/ooxml_workbook_part.h"
 #include "spreadsheet/orcus_import_factory.h"
+#include "spreadsheet/xml_part_check.h"
 #include "spreadsheet/zip_directory.h"
 
 #include <new>
@@ -15,6 +16,7 @@
 #include <orcus/stream.hpp>
 #include <orcus/zip_archive.hpp>
 #include <orcus/zip_archive_stream.hpp>
+#include <set>
 
 namespace spreadsheet {
 namespace {
@@ -22,14 +24,6 @@ namespace {
 constexpr std::string_view kOdsMediaType = "application/vnd.oasis.opendocument.spreadsheet";
 
 enum class ZipKind { Xlsx, Ods };
-
-std::string_view asText(const std::vector<unsigned char>& bytes) {
-    // liborcus appends a terminating zero to what it inflates.
-    std::size_t size = bytes.size();
-    if (size > 0 && bytes[size - 1] == 0)
-        --size;
-    return {reinterpret_cast<const char*>(bytes.data()), size};
-}
 
 class Part {
 public:
@@ -39,17 +33,21 @@ public:
         archive_.load();
     }
     // Empty when the container lacks the entry.
-    std::vector<unsigned char> read(std::string_view name) const {
+    XmlPart read(std::string_view name) const {
         std::vector<unsigned char> bytes;
         if (!archive_.read_file_entry(name, bytes))
             bytes.clear();
-        return bytes;
+        return XmlPart(std::move(bytes));
     }
 
 private:
     orcus::zip_archive_stream_blob stream_;
     orcus::zip_archive archive_;
 };
+
+bool isXml(std::string_view name) {
+    return name.ends_with(".xml") || name.ends_with(".rels");
+}
 
 Cell skippedOoxmlCell(OrcusImportFactory& factory, const OoxmlSkippedCell& skipped) {
     const auto column = static_cast<std::uint16_t>(skipped.column);
@@ -65,30 +63,39 @@ Cell skippedOoxmlCell(OrcusImportFactory& factory, const OoxmlSkippedCell& skipp
     return Cell::text(column, style, factory.addText(skipped.value));
 }
 
-void readXlsx(std::span<const std::uint8_t> bytes, WorkbookData& workbook) {
+void readXlsx(std::span<const std::uint8_t> bytes, const ZipDirectory& directory,
+              WorkbookData& workbook) {
+    // Our passes come first: they check every XML part before liborcus parses it (see
+    // xml_part_check.h) and keep the cells liborcus passes over for later.
+    const Part container(bytes);
+    const XmlPart workbookXml = container.read("xl/workbook.xml");
+    const XmlPart relationships = container.read("xl/_rels/workbook.xml.rels");
+    checkXmlPart(workbookXml.text());
+    checkXmlPart(relationships.text());
+    const OoxmlWorkbookPart part = readOoxmlWorkbookPart(workbookXml.text(), relationships.text());
+    std::set<std::string, std::less<>> checked = {"xl/workbook.xml", "xl/_rels/workbook.xml.rels"};
+    std::vector<std::vector<OoxmlSkippedCell>> skipped(part.sheets.size());
+    for (std::size_t i = 0; i < part.sheets.size(); ++i) {
+        if (part.sheets[i].part.empty() || !checked.insert(part.sheets[i].part).second)
+            continue;
+        readSkippedCells(container.read(part.sheets[i].part).text(),
+                         [&](const OoxmlSkippedCell& cell) { skipped[i].push_back(cell); });
+    }
+    for (const ZipEntry& entry : directory.entries())
+        if (isXml(entry.name) && checked.insert(entry.name).second)
+            checkXmlPart(container.read(entry.name).text());
+
     OrcusImportFactory factory(workbook);
     orcus::orcus_xlsx filter(&factory);
     filter.read_stream({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
-
-    const Part container(bytes);
-    const auto workbookXml = container.read("xl/workbook.xml");
-    const auto relationships = container.read("xl/_rels/workbook.xml.rels");
-    const OoxmlWorkbookPart part =
-        readOoxmlWorkbookPart(asText(workbookXml), asText(relationships));
     workbook.dateSystem1904 = part.dateSystem1904;
     // liborcus appends the sheets in the same order; a count that differs means it skipped
     // one, and then positions would name the wrong sheet.
     if (part.sheets.size() == workbook.sheets.size()) {
         for (std::size_t i = 0; i < part.sheets.size(); ++i) {
             workbook.sheets[i].setVisibility(part.sheets[i].visibility);
-            if (part.sheets[i].part.empty())
-                continue;
-            const auto xml = container.read(part.sheets[i].part);
-            if (!mayHoldSkippedCells(asText(xml)))
-                continue;
-            readSkippedCells(asText(xml), [&](const OoxmlSkippedCell& skipped) {
-                factory.putCell(i, skipped.row, skippedOoxmlCell(factory, skipped));
-            });
+            for (const OoxmlSkippedCell& cell : skipped[i])
+                factory.putCell(i, cell.row, skippedOoxmlCell(factory, cell));
         }
     }
     factory.finish();
@@ -125,7 +132,7 @@ Cell odfCell(OrcusImportFactory& factory, const OdfCell& cell) {
 // Our own pass reads .ods whole (see odf_content_values.h); the factory stores what it reads.
 void readOds(std::span<const std::uint8_t> bytes, WorkbookData& workbook) {
     OrcusImportFactory factory(workbook);
-    const auto content = Part(bytes).read("content.xml");
+    const XmlPart content = Part(bytes).read("content.xml");
     OdfContentHandlers handlers;
     handlers.nullDate = [&](int year, int month, int day) {
         factory.get_global_settings()->set_origin_date(year, month, day);
@@ -138,7 +145,7 @@ void readOds(std::span<const std::uint8_t> bytes, WorkbookData& workbook) {
     handlers.cell = [&](const OdfCell& cell) {
         factory.putCell(cell.sheet, cell.row, odfCell(factory, cell));
     };
-    readOdfContent(asText(content), handlers);
+    readOdfContent(content.text(), handlers);
     factory.finish();
 }
 
@@ -174,7 +181,7 @@ WorkbookData readZipWorkbook(std::span<const std::uint8_t> bytes, const QString&
     WorkbookData workbook;
     try {
         if (kind == ZipKind::Xlsx)
-            readXlsx(bytes, workbook);
+            readXlsx(bytes, *directory, workbook);
         else
             readOds(bytes, workbook);
     } catch (const rtl::FileFormatError&) {
