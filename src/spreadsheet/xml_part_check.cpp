@@ -37,14 +37,4 @@ void checkXmlPart(std::string_view xml) {
     handler.nesting.finish();
 }
 
-XmlPart::XmlPart(std::vector<unsigned char> bytes)
-    : bytes_(std::move(bytes)) {
-    // liborcus ends what it inflates with a zero byte, which its parser may skip as a control
-    // character and read on; a '<' in its place stops any such skip.
-    if (bytes_.empty() || bytes_.back() != 0)
-        bytes_.push_back(0);
-    size_ = bytes_.size() - 1;
-    bytes_.back() = '<';
-}
-
 } // namespace spreadsheet

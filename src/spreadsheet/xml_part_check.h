@@ -1,9 +1,7 @@
 #pragma once
 
-// liborcus 0.17's XML parser can read past the end of its buffer on some malformed parts (an
-// unterminated value at the end of a part, found by fuzzing); it never meets that end on a
-// well-formed part. So every XML part of a container is parsed by us first, from a buffer that
-// ends in a sentinel, and only well-formed ones reach liborcus's importer.
+// Every XML part of a container is parsed by us before liborcus's importer sees it: only
+// well-formed parts, whose elements all close in order, reach it (see orcus_input_container.h).
 
 #include <cstddef>
 #include <string_view>
@@ -29,16 +27,5 @@ private:
 
 // Throws what liborcus's parser throws for malformed XML, or orcus::xml_structure_error.
 void checkXmlPart(std::string_view xml);
-
-// A part inflated by liborcus, its closing zero byte replaced by the sentinel.
-class XmlPart {
-public:
-    explicit XmlPart(std::vector<unsigned char> bytes);
-    std::string_view text() const { return {reinterpret_cast<const char*>(bytes_.data()), size_}; }
-
-private:
-    std::vector<unsigned char> bytes_;
-    std::size_t size_ = 0;
-};
 
 } // namespace spreadsheet

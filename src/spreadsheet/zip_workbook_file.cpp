@@ -7,6 +7,7 @@
 #include "spreadsheet/ooxml_sheet_values.h"
 #include "spreadsheet/ooxml_workbook_part.h"
 #include "spreadsheet/orcus_import_factory.h"
+#include "spreadsheet/orcus_input_container.h"
 #include "spreadsheet/xml_part_check.h"
 #include "spreadsheet/zip_directory.h"
 
@@ -33,11 +34,11 @@ public:
         archive_.load();
     }
     // Empty when the container lacks the entry.
-    XmlPart read(std::string_view name) const {
+    PaddedText read(std::string_view name) const {
         std::vector<unsigned char> bytes;
         if (!archive_.read_file_entry(name, bytes))
             bytes.clear();
-        return XmlPart(std::move(bytes));
+        return PaddedText(std::move(bytes));
     }
 
 private:
@@ -65,29 +66,41 @@ Cell skippedOoxmlCell(OrcusImportFactory& factory, const OoxmlSkippedCell& skipp
 
 void readXlsx(std::span<const std::uint8_t> bytes, const ZipDirectory& directory,
               WorkbookData& workbook) {
-    // Our passes come first: they check every XML part before liborcus parses it (see
-    // xml_part_check.h) and keep the cells liborcus passes over for later.
+    // Our passes come first: they check every XML part before liborcus parses it, keep the
+    // cells it passes over for later, and hand it the parts padded (see orcus_input_container.h).
     const Part container(bytes);
-    const XmlPart workbookXml = container.read("xl/workbook.xml");
-    const XmlPart relationships = container.read("xl/_rels/workbook.xml.rels");
-    checkXmlPart(workbookXml.text());
-    checkXmlPart(relationships.text());
+    OrcusInputContainer input;
+    std::set<std::string, std::less<>> added;
+    const PaddedText workbookXml = container.read("xl/workbook.xml");
+    const PaddedText relationships = container.read("xl/_rels/workbook.xml.rels");
+    for (const auto& [name, xml] : {std::pair("xl/workbook.xml", &workbookXml),
+                                    std::pair("xl/_rels/workbook.xml.rels", &relationships)}) {
+        checkXmlPart(xml->text());
+        input.add(name, xml->text());
+        added.insert(name);
+    }
     const OoxmlWorkbookPart part = readOoxmlWorkbookPart(workbookXml.text(), relationships.text());
-    std::set<std::string, std::less<>> checked = {"xl/workbook.xml", "xl/_rels/workbook.xml.rels"};
     std::vector<std::vector<OoxmlSkippedCell>> skipped(part.sheets.size());
     for (std::size_t i = 0; i < part.sheets.size(); ++i) {
-        if (part.sheets[i].part.empty() || !checked.insert(part.sheets[i].part).second)
+        const std::string& name = part.sheets[i].part;
+        if (name.empty() || !directory.find(name) || !added.insert(name).second)
             continue;
-        readSkippedCells(container.read(part.sheets[i].part).text(),
+        const PaddedText xml = container.read(name);
+        readSkippedCells(xml.text(),
                          [&](const OoxmlSkippedCell& cell) { skipped[i].push_back(cell); });
+        input.add(name, xml.text());
     }
-    for (const ZipEntry& entry : directory.entries())
-        if (isXml(entry.name) && checked.insert(entry.name).second)
-            checkXmlPart(container.read(entry.name).text());
+    for (const ZipEntry& entry : directory.entries()) {
+        if (!isXml(entry.name) || !added.insert(entry.name).second)
+            continue;
+        const PaddedText xml = container.read(entry.name);
+        checkXmlPart(xml.text());
+        input.add(entry.name, xml.text());
+    }
 
     OrcusImportFactory factory(workbook);
     orcus::orcus_xlsx filter(&factory);
-    filter.read_stream({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    filter.read_stream(input.finish());
     workbook.dateSystem1904 = part.dateSystem1904;
     // liborcus appends the sheets in the same order; a count that differs means it skipped
     // one, and then positions would name the wrong sheet.
@@ -132,7 +145,7 @@ Cell odfCell(OrcusImportFactory& factory, const OdfCell& cell) {
 // Our own pass reads .ods whole (see odf_content_values.h); the factory stores what it reads.
 void readOds(std::span<const std::uint8_t> bytes, WorkbookData& workbook) {
     OrcusImportFactory factory(workbook);
-    const XmlPart content = Part(bytes).read("content.xml");
+    const PaddedText content = Part(bytes).read("content.xml");
     OdfContentHandlers handlers;
     handlers.nullDate = [&](int year, int month, int day) {
         factory.get_global_settings()->set_origin_date(year, month, day);
