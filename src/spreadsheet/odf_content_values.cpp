@@ -287,6 +287,7 @@ private:
 } // namespace
 
 void readOdfContent(std::string_view content, const OdfContentHandlers& handlers) {
+    screenXml(content);
     ContentHandler handler(handlers);
     orcus::sax_parser<ContentHandler>(content.data(), content.size(), handler).parse();
     handler.nesting.finish();

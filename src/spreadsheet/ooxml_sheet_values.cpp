@@ -126,6 +126,7 @@ private:
 
 void readSkippedCells(std::string_view worksheet,
                       const std::function<void(const OoxmlSkippedCell&)>& put) {
+    screenXml(worksheet);
     SheetHandler handler(put);
     orcus::sax_parser<SheetHandler>(worksheet.data(), worksheet.size(), handler).parse();
     handler.nesting.finish();

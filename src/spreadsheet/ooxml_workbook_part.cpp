@@ -1,5 +1,7 @@
 #include "spreadsheet/ooxml_workbook_part.h"
 
+#include "spreadsheet/xml_part_check.h"
+
 #include <map>
 #include <orcus/sax_parser.hpp>
 
@@ -73,6 +75,8 @@ std::string partPath(const std::string& target) {
 } // namespace
 
 OoxmlWorkbookPart readOoxmlWorkbookPart(std::string_view workbook, std::string_view relationships) {
+    screenXml(workbook);
+    screenXml(relationships);
     WorkbookHandler handler;
     orcus::sax_parser<WorkbookHandler>(workbook.data(), workbook.size(), handler).parse();
     RelationshipsHandler links;

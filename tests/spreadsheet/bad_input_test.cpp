@@ -91,6 +91,10 @@ std::vector<BadFile> badFiles() {
         {"cut.xlsx", fixtureHead("goods/lo-goods-numbers.xlsx", 5000), "пошкоджено або обрізано"},
         {"cut.ods", fixtureHead("goods/lo-goods-numbers.ods", 9000), "пошкоджено або обрізано"},
         {"badxml.xlsx", bytesOf(xlsxWithSheet(badSheet)), "частину книги (XML) не вдається"},
+        // A value with an entity and no closing quote sends liborcus's parser past the end of
+        // its buffer: refused before any parser sees it.
+        {"unclosed.xlsx", bytesOf(xlsxWithSheet(R"(<worksheet><sheetView r="tru&amp;x)")),
+         "частину книги (XML) не вдається"},
         {"badxml.ods",
          bytesOf(odsWithContent(
              "<office:document-content "
