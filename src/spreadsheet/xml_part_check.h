@@ -27,9 +27,10 @@ private:
 
 // liborcus 0.17's parser steps past the end of its buffer on an attribute value with an entity
 // and no closing quote (value_with_encoded_char), and then reads on without bound. This scan of
-// our own, which every part passes before any parser sees it, refuses markup that is not closed:
-// a tag without its '>', a quoted value without its closing quote, a comment, section or
-// declaration without its end. Throws orcus::xml_structure_error.
+// our own, which every part passes before any parser sees it, refuses an '&' that starts no
+// reference and markup that is not closed: a tag without its '>', a quoted value without its
+// closing quote, a comment, section or declaration without its end. Throws
+// orcus::xml_structure_error.
 void screenXml(std::string_view xml);
 
 // The scan above, then a parse. Throws what liborcus's parser throws for malformed XML, or
