@@ -95,6 +95,11 @@ std::vector<BadFile> badFiles() {
         // its buffer: refused before any parser sees it.
         {"unclosed.xlsx", bytesOf(xlsxWithSheet(R"(<worksheet><sheetView r="tru&amp;x)")),
          "частину книги (XML) не вдається"},
+        // Its ';' sought across quotes, and a code point that stops the program.
+        {"entity.xlsx", bytesOf(xlsxWithSheet(R"(<p b="&""">;)")),
+         "частину книги (XML) не вдається"},
+        {"codepoint.xlsx", bytesOf(xlsxWithSheet("<worksheet>&#x11FFFF;</worksheet>")),
+         "частину книги (XML) не вдається"},
         {"badxml.ods",
          bytesOf(odsWithContent(
              "<office:document-content "
