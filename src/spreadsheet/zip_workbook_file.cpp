@@ -26,9 +26,10 @@ constexpr std::string_view kOdsMediaType = "application/vnd.oasis.opendocument.s
 
 enum class ZipKind { Xlsx, Ods };
 
-class Part {
+// The parts of the container, inflated by liborcus one at a time.
+class PartReader {
 public:
-    explicit Part(std::span<const std::uint8_t> bytes)
+    explicit PartReader(std::span<const std::uint8_t> bytes)
         : stream_(bytes.data(), bytes.size())
         , archive_(&stream_) {
         archive_.load();
@@ -68,7 +69,7 @@ void readXlsx(std::span<const std::uint8_t> bytes, const ZipDirectory& directory
               WorkbookData& workbook) {
     // Our passes come first: they check every XML part before liborcus parses it, keep the
     // cells it passes over for later, and hand it the parts padded (see orcus_input_container.h).
-    const Part container(bytes);
+    const PartReader container(bytes);
     OrcusInputContainer input;
     std::set<std::string, std::less<>> added;
     const PaddedText workbookXml = container.read("xl/workbook.xml");
@@ -145,7 +146,7 @@ Cell odfCell(OrcusImportFactory& factory, const OdfCell& cell) {
 // Our own pass reads .ods whole (see odf_content_values.h); the factory stores what it reads.
 void readOds(std::span<const std::uint8_t> bytes, WorkbookData& workbook) {
     OrcusImportFactory factory(workbook);
-    const PaddedText content = Part(bytes).read("content.xml");
+    const PaddedText content = PartReader(bytes).read("content.xml");
     OdfContentHandlers handlers;
     handlers.nullDate = [&](int year, int month, int day) {
         factory.get_global_settings()->set_origin_date(year, month, day);
