@@ -72,34 +72,32 @@ void screenXml(std::string_view xml) {
             throw orcus::xml_structure_error("unclosed markup");
         return found + end.size();
     };
+    // Past the end of a tag or declaration that starts before from: quoted values close before
+    // its end.
+    auto skipMarkup = [&](std::size_t from, std::string_view end) {
+        for (std::size_t i = from; i < xml.size(); ++i) {
+            const char c = xml[i];
+            if (xml.substr(i).starts_with(end))
+                return i + end.size();
+            if (c == '"' || c == '\'') {
+                i = xml.find(c, i + 1);
+                if (i == std::string_view::npos)
+                    break;
+            }
+        }
+        throw orcus::xml_structure_error("unclosed tag");
+    };
     std::size_t at = 0;
     while ((at = xml.find('<', at)) != std::string_view::npos) {
         const std::string_view rest = xml.substr(at);
-        if (rest.starts_with("<!--")) {
+        if (rest.starts_with("<!--"))
             at = skipPast(at + 4, "-->");
-        } else if (rest.starts_with("<![CDATA[")) {
+        else if (rest.starts_with("<![CDATA["))
             at = skipPast(at + 9, "]]>");
-        } else if (rest.starts_with("<?")) {
-            at = skipPast(at + 2, "?>");
-        } else {
-            // A tag or a declaration: quoted values close before its '>'.
-            ++at;
-            while (true) {
-                if (at >= xml.size())
-                    throw orcus::xml_structure_error("unclosed tag");
-                const char c = xml[at];
-                if (c == '>')
-                    break;
-                if (c == '"' || c == '\'') {
-                    const std::size_t close = xml.find(c, at + 1);
-                    if (close == std::string_view::npos)
-                        throw orcus::xml_structure_error("unclosed value");
-                    at = close;
-                }
-                ++at;
-            }
-            ++at;
-        }
+        else if (rest.starts_with("<?"))
+            at = skipMarkup(at + 2, "?>");
+        else
+            at = skipMarkup(at + 1, ">");
     }
 }
 

@@ -100,6 +100,9 @@ std::vector<BadFile> badFiles() {
          "частину книги (XML) не вдається"},
         {"codepoint.xlsx", bytesOf(xlsxWithSheet("<worksheet>&#x11FFFF;</worksheet>")),
          "частину книги (XML) не вдається"},
+        {"declaration.xlsx",
+         bytesOf(xlsxWithSheet(R"(<?xml version="1.0" encoding="UTF-8?><worksheet/>)")),
+         "частину книги (XML) не вдається"},
         {"badxml.ods",
          bytesOf(odsWithContent(
              "<office:document-content "
