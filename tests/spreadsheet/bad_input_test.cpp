@@ -51,7 +51,8 @@ ByteVector fixtureHead(const char* name, qint64 size) {
 ByteVector deflateBomb() {
     const QByteArray zlib = qCompress(QByteArray(8 << 20, ' '), 9);
     // qCompress gives a 4-byte length, a 2-byte zlib header, the deflate data and a checksum.
-    const std::string raw(zlib.constData() + 6, static_cast<std::size_t>(zlib.size() - 10));
+    const std::string all = zlib.toStdString();
+    const std::string raw = all.size() > 10 ? all.substr(6, all.size() - 10) : std::string();
     return bytesOf(test_support::zipContainer({{"[Content_Types].xml", "<Types/>"},
                                                {"xl/workbook.xml", "<workbook/>"},
                                                {"xl/worksheets/sheet1.xml", raw, 8, 8u << 20}}));
