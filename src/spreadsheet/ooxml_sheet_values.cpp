@@ -42,11 +42,11 @@ public:
 
     void attribute(const orcus::sax::parser_attribute& attribute) {
         if (attribute.name == "r")
-            reference_ = attribute.value;
+            keep(reference_, referenceCopy_, attribute);
         else if (attribute.name == "t")
-            type_ = attribute.value;
+            keep(type_, typeCopy_, attribute);
         else if (attribute.name == "s")
-            format_ = attribute.value;
+            keep(format_, formatCopy_, attribute);
     }
     void start_element(const orcus::sax::parser_element& element) {
         nesting.open(element.ns, element.name);
@@ -77,9 +77,9 @@ public:
         } else if (name == "rPh") {
             inPhonetic_ = true; // a reading aid, not part of the text
         }
-        reference_.clear();
-        type_.clear();
-        format_.clear();
+        reference_ = {};
+        type_ = {};
+        format_ = {};
     }
     void end_element(const orcus::sax::parser_element& element) {
         nesting.close(element.ns, element.name);
@@ -111,8 +111,19 @@ public:
 
 private:
     const std::function<void(const OoxmlSkippedCell&)>& put_;
-    // Copies: a value with an entity lives in the parser's scratch buffer.
-    std::string reference_, type_, format_;
+    // A value with an entity lives in the parser's scratch buffer until the next one: those
+    // are copied, the others are views into the XML.
+    static void keep(std::string_view& value, std::string& copy,
+                     const orcus::sax::parser_attribute& attribute) {
+        if (attribute.transient) {
+            copy = attribute.value;
+            value = copy;
+        } else {
+            value = attribute.value;
+        }
+    }
+    std::string_view reference_, type_, format_;
+    std::string referenceCopy_, typeCopy_, formatCopy_;
     int row_ = -1;
     int column_ = -1;
     std::optional<OoxmlSkippedCell::Kind> kind_;

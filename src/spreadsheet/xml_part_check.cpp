@@ -75,14 +75,16 @@ void screenXml(std::string_view xml) {
     // Past the end of a tag or declaration that starts before from: quoted values close before
     // its end.
     auto skipMarkup = [&](std::size_t from, std::string_view end) {
-        for (std::size_t i = from; i < xml.size(); ++i) {
+        const char stops[] = {'"', '\'', end[0], '\0'};
+        for (std::size_t i = xml.find_first_of(stops, from); i != std::string_view::npos;
+             i = xml.find_first_of(stops, i + 1)) {
             const char c = xml[i];
-            if (xml.substr(i).starts_with(end))
-                return i + end.size();
             if (c == '"' || c == '\'') {
                 i = xml.find(c, i + 1);
                 if (i == std::string_view::npos)
                     break;
+            } else if (xml.substr(i, end.size()) == end) {
+                return i + end.size();
             }
         }
         throw orcus::xml_structure_error("unclosed tag");
