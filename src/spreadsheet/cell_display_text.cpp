@@ -43,19 +43,27 @@ QString numberText(const WorkbookData& workbook, const Cell& cell,
     return rtl::floatToGeneralText(value, settings);
 }
 
+constexpr std::pair<CellError, const char*> kTexts[] = {
+    {CellError::Null, "#NULL!"},       {CellError::DivisionByZero, "#DIV/0!"},
+    {CellError::Value, "#VALUE!"},     {CellError::Reference, "#REF!"},
+    {CellError::Name, "#NAME?"},       {CellError::Number, "#NUM!"},
+    {CellError::NotAvailable, "#N/A"}, {CellError::GettingData, "#GETTING_DATA"},
+};
+
 } // namespace
 
 QString errorText(std::uint8_t code) {
-    static constexpr std::pair<CellError, const char*> kTexts[] = {
-        {CellError::Null, "#NULL!"},       {CellError::DivisionByZero, "#DIV/0!"},
-        {CellError::Value, "#VALUE!"},     {CellError::Reference, "#REF!"},
-        {CellError::Name, "#NAME?"},       {CellError::Number, "#NUM!"},
-        {CellError::NotAvailable, "#N/A"}, {CellError::GettingData, "#GETTING_DATA"},
-    };
     for (const auto& [error, text] : kTexts)
         if (static_cast<std::uint8_t>(error) == code)
             return QString::fromLatin1(text);
     return QStringLiteral("#N/A"); // a code no writer uses
+}
+
+std::uint8_t errorCodeOfText(std::string_view text) {
+    for (const auto& [error, known] : kTexts)
+        if (text == known)
+            return static_cast<std::uint8_t>(error);
+    return static_cast<std::uint8_t>(CellError::Value);
 }
 
 QString cellDisplayText(const WorkbookData& workbook, const Cell& cell,

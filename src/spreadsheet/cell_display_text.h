@@ -6,6 +6,8 @@
 #include "spreadsheet/workbook_data.h"
 
 #include <QString>
+#include <cstdint>
+#include <string_view>
 
 namespace spreadsheet {
 
@@ -17,5 +19,7 @@ QString cellDisplayText(const WorkbookData& workbook, const Cell& cell,
                         const rtl::FormatSettings& settings);
 
 QString errorText(std::uint8_t code);
+// The code of an error's text ("#N/A", "#DIV/0!", ...); #VALUE! for one we do not know.
+std::uint8_t errorCodeOfText(std::string_view text);
 
 } // namespace spreadsheet

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <algorithm>
+#include <string_view>
 
 namespace spreadsheet {
 namespace {
@@ -13,23 +14,13 @@ bool startsWith(std::span<const std::uint8_t> bytes, const char* prefix) {
            QByteArrayView(bytes.data(), wanted.size()) == wanted;
 }
 
-QString notAWorkbook(const QString& what, const QString& advice = QString()) {
-    return what + QStringLiteral(", а не книга Excel 97-2003 (.xls)") +
-           (advice.isEmpty() ? QString() : QStringLiteral("; ") + advice);
+QString notAWorkbook(const QString& what) {
+    return what + QStringLiteral(", а не книга (.xls, .xlsx або .ods)");
 }
 
-// What a ZIP container holds, told by the names and the media type near its start.
-QString describeZip(const QByteArray& head) {
-    const QString saveAs = QStringLiteral("збережіть її у форматі Excel 97-2003");
-    if (head.contains("application/vnd.oasis.opendocument.spreadsheet"))
-        return notAWorkbook(QStringLiteral("це таблиця OpenDocument (.ods)"), saveAs);
-    if (head.contains("xl/") || head.contains("spreadsheetml"))
-        return notAWorkbook(QStringLiteral("це книга Excel 2007 або новіша (.xlsx)"), saveAs);
-    if (head.contains("application/vnd.oasis.opendocument"))
-        return notAWorkbook(QStringLiteral("це документ OpenDocument"));
-    if (head.contains("word/"))
-        return notAWorkbook(QStringLiteral("це документ Word 2007 або новіший (.docx)"));
-    return notAWorkbook(QStringLiteral("це ZIP-архів"));
+bool hasEntry(const std::vector<std::string>& names, std::string_view prefix) {
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string& name) { return name.starts_with(prefix); });
 }
 
 } // namespace
@@ -40,7 +31,7 @@ QString describeForeignFile(std::span<const std::uint8_t> bytes) {
     const std::size_t sample = std::min<std::size_t>(bytes.size(), 4096);
     QByteArray head(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(sample));
     if (head.startsWith("PK\x03\x04"))
-        return describeZip(head);
+        return notAWorkbook(QStringLiteral("це ZIP-архів"));
     if (head.startsWith("RX90BASE"))
         return notAWorkbook(QStringLiteral("це файл бази товарів каси (.bin)"));
     if (head.startsWith("RX90GDCR") || head.startsWith("RX90GDPR"))
@@ -73,6 +64,20 @@ QString describeForeignFile(std::span<const std::uint8_t> bytes) {
     if (text)
         return notAWorkbook(QStringLiteral("це текстовий файл (можливо, CSV)"));
     return notAWorkbook(QStringLiteral("вміст файлу невідомого формату"));
+}
+
+QString describeForeignZip(const std::vector<std::string>& names, std::string_view mimetype) {
+    if (mimetype.starts_with("application/vnd.oasis.opendocument.text"))
+        return notAWorkbook(QStringLiteral("це текстовий документ OpenDocument (.odt)"));
+    if (mimetype.starts_with("application/vnd.oasis.opendocument"))
+        return notAWorkbook(QStringLiteral("це документ OpenDocument"));
+    if (hasEntry(names, "word/"))
+        return notAWorkbook(QStringLiteral("це документ Word 2007 або новіший (.docx)"));
+    if (hasEntry(names, "ppt/"))
+        return notAWorkbook(QStringLiteral("це презентація PowerPoint 2007 або новіша (.pptx)"));
+    if (hasEntry(names, "xl/"))
+        return QStringLiteral("це файл Excel 2007 або новіший, але книги в ньому немає");
+    return notAWorkbook(QStringLiteral("це ZIP-архів"));
 }
 
 } // namespace spreadsheet

@@ -117,6 +117,12 @@ void Sheet::finishReading() {
     rows_ = std::move(merged);
 }
 
+void Sheet::mapStyles(std::span<const std::uint16_t> styles) {
+    for (SheetRow& row : rows_)
+        for (Cell& cell : row.cells)
+            cell.style = cell.style < styles.size() ? styles[cell.style] : 0;
+}
+
 ColumnLayout Sheet::column(int column) const {
     return column >= 0 && column < static_cast<int>(columns_.size())
                ? columns_[static_cast<std::size_t>(column)]

@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <vector>
 
 namespace spreadsheet {
@@ -58,6 +59,9 @@ public:
     // of two cells at one position winning. Positions must have been checked.
     void appendCell(int row, const Cell& cell);
     void finishReading();
+    // For a reader that learns the styles after the cells: every cell's style s becomes
+    // styles[s] (0 past the end).
+    void mapStyles(std::span<const std::uint16_t> styles);
 
     const std::vector<ColumnLayout>& columns() const { return columns_; }
     ColumnLayout column(int column) const;

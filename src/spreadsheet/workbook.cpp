@@ -2,6 +2,7 @@
 
 #include "rtl/errors.h"
 #include "spreadsheet/cell_display_text.h"
+#include "spreadsheet/workbook_reader.h"
 #include "spreadsheet/xls_file.h"
 #include "spreadsheet/xlsx_file.h"
 
@@ -84,13 +85,13 @@ void Workbook::ClearAll() {
 }
 
 void Workbook::LoadFromStream(std::span<const std::uint8_t> bytes, const QString& name) {
-    WorkbookData loaded = readXlsFile(bytes, name);
+    WorkbookData loaded = readWorkbook(bytes, name);
     data_ = std::move(loaded);
     changed();
 }
 
 void Workbook::LoadFromFile(const QString& path) {
-    WorkbookData loaded = loadXlsFile(path);
+    WorkbookData loaded = loadWorkbook(path);
     data_ = std::move(loaded);
     changed();
 }

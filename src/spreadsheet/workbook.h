@@ -1,8 +1,8 @@
 #pragma once
 
 // The in-memory workbook behind the window's spreadsheet page, with the operations the program
-// uses on it: load Excel 97-2003 files, save them or Excel 2007+ files, choose the active sheet,
-// read and write cell texts, and point the user to a cell.
+// uses on it: load workbooks (.xls, .xlsx, .ods), save Excel 97-2003 or Excel 2007+ files,
+// choose the active sheet, read and write cell texts, and point the user to a cell.
 
 #include "rtl/format_settings.h"
 #include "spreadsheet/workbook_data.h"
@@ -70,8 +70,9 @@ public:
 
     // Removes every sheet and cell.
     void ClearAll();
-    // Replace the workbook by an Excel 97-2003 workbook. On failure the workbook loaded before
-    // stays as it was. The name appears in error messages.
+    // Replace the workbook by the one in the bytes or file: .xls, .xlsx or .ods, told by the
+    // content whatever the name. On failure the workbook loaded before stays as it was. The name
+    // appears in error messages.
     void LoadFromStream(std::span<const std::uint8_t> bytes,
                         const QString& name = QStringLiteral("потік"));
     void LoadFromFile(const QString& path);

@@ -28,7 +28,7 @@ QString missingWorkbookReason(const CompoundFileContent& content) {
         return QStringLiteral("це зашифрована паролем книга Excel 2007 або новіша; зніміть "
                               "пароль і збережіть її у форматі Excel 97-2003 (.xls)");
     if (hasStream(content, "WordDocument"))
-        return QStringLiteral("це документ Word, а не книга Excel 97-2003 (.xls)");
+        return QStringLiteral("це документ Word, а не книга (.xls, .xlsx або .ods)");
     return QStringLiteral("у файлі немає книги Excel (це інший документ Office?)");
 }
 

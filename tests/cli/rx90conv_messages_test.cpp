@@ -3,6 +3,7 @@
 
 #include "cli/rx90conv_process.h"
 #include "support/fixture_path.h"
+#include "support/zip_builder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -39,11 +40,14 @@ TEST(Rx90convMessages, EachFailureNamesTheFileAndWhatIsWrongInUkrainian) {
     writeFile(report, periodReport());
     const QString goods = dir.filePath(QStringLiteral("goods.bin"));
     writeFile(goods, goodsDatabase());
-    const QString renamedXlsx = dir.filePath(QStringLiteral("book.xls"));
-    writeFile(renamedXlsx, "PK\x03\x04\x14 [Content_Types].xmlPK\x03\x04xl/workbook.xml");
-    const QString renamedOds = dir.filePath(QStringLiteral("table.xls"));
-    writeFile(renamedOds, "PK\x03\x04\x14 mimetypeapplication/vnd.oasis.opendocument."
-                          "spreadsheetPK\x03\x04");
+    const QString letter = dir.filePath(QStringLiteral("letter.xls"));
+    writeFile(letter,
+              QByteArray::fromStdString(test_support::zipContainer(
+                  {{"[Content_Types].xml", "<Types/>"}, {"word/document.xml", "<document/>"}})));
+    QFile cutXlsx(dir.filePath(QStringLiteral("cut-book.xls")));
+    ASSERT_TRUE(
+        QFile::copy(test_support::fixture("goods/lo-goods-numbers.xlsx"), cutXlsx.fileName()));
+    ASSERT_TRUE(cutXlsx.resize(4000));
     QFile cut(dir.filePath(QStringLiteral("cut.xls")));
     ASSERT_TRUE(QFile::copy(test_support::fixture("goods/lo-goods-numbers.xls"), cut.fileName()));
     ASSERT_TRUE(cut.resize(3000));
@@ -64,16 +68,11 @@ TEST(Rx90convMessages, EachFailureNamesTheFileAndWhatIsWrongInUkrainian) {
         {{"xls2bin", goods, dir.filePath("g2.bin")},
          goods,
          "це файл бази товарів каси (.bin), а "
-         "не книга Excel 97-2003 (.xls)"},
-        {{"cells", renamedXlsx},
-         renamedXlsx,
-         "це книга Excel 2007 або новіша (.xlsx), а не книга "
-         "Excel 97-2003 (.xls); збережіть її у форматі "
-         "Excel 97-2003"},
-        {{"xls2bin", renamedOds},
-         renamedOds,
-         "це таблиця OpenDocument (.ods), а не книга Excel "
-         "97-2003 (.xls)"},
+         "не книга (.xls, .xlsx або .ods)"},
+        {{"cells", letter},
+         letter,
+         "це документ Word 2007 або новіший (.docx), а не книга (.xls, .xlsx або .ods)"},
+        {{"xls2bin", cutXlsx.fileName()}, cutXlsx.fileName(), "файл пошкоджено або обрізано"},
         {{"cells", cut.fileName()}, cut.fileName(), "файл обрізано"},
         {{"cells", missing}, missing, "не знайдено"},
         {{"template", noFolder}, noFolder, "папку не знайдено"},
@@ -86,9 +85,10 @@ TEST(Rx90convMessages, EachFailureNamesTheFileAndWhatIsWrongInUkrainian) {
         EXPECT_TRUE(result.err.contains(c.file)) << call << ": " << result.err.toStdString();
         EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.says)))
             << call << ": " << result.err.toStdString();
-        // Nothing English from the system or a library: no lowercase Latin word but commands.
+        // Nothing English from the system or a library: no lowercase Latin word but commands
+        // and file extensions.
         static const QRegularExpression english(
-            QStringLiteral("\\b(?!xlsx\\b|rx90conv\\b|show\\b)[a-z]{4,}\\b"));
+            QStringLiteral("(?<!\\.)\\b(?!rx90conv\\b|show\\b)[a-z]{4,}\\b"));
         EXPECT_FALSE(QString(result.err).remove(c.file).contains(english))
             << call << ": " << result.err.toStdString();
     }

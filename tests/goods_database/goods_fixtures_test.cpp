@@ -1,5 +1,6 @@
-// Goods workbooks written by LibreOffice and gnumeric (tests/fixtures/goods, FIXTURES.md):
-// numbers typed as numbers and as text, dates as date cells and as text, a formula price.
+// Goods workbooks written by LibreOffice and gnumeric (tests/fixtures/goods, FIXTURES.md), each
+// saved as .xls, .xlsx and .ods: numbers typed as numbers and as text, dates as date cells and as
+// text, a formula price. Every kind of the same workbook must give the same goods file.
 
 #include "goods_database/xls_to_bin.h"
 #include "support/fixture_path.h"
@@ -22,13 +23,17 @@ struct Result {
     QStringList messages;
 };
 
-Result convert(const QString& fixture, const rtl::FormatSettings& settings) {
+constexpr const char* kKinds[] = {".xls", ".xlsx", ".ods"};
+
+Result convert(const QString& fixture, const rtl::FormatSettings& settings,
+               const char* kind = ".xls") {
     QTemporaryDir dir;
     const QString output = dir.filePath(QStringLiteral("out.bin"));
     spreadsheet::Workbook workbook(settings);
     test_support::ScriptedUser user;
-    const auto converted = goods::convertWorkbookFile(
-        test_support::fixture("goods/") + fixture + QStringLiteral(".xls"), workbook, user, output);
+    const auto converted = goods::convertWorkbookFile(test_support::fixture("goods/") + fixture +
+                                                          QString::fromLatin1(kind),
+                                                      workbook, user, output);
     QFile file(output);
     Bytes bytes;
     if (file.open(QIODevice::ReadOnly)) {
@@ -53,40 +58,50 @@ TEST(GoodsFixtures, BothWritersNumbersAndTextGiveTheSameFile) {
     EXPECT_EQ(Bytes(reference.file.begin() + 8, reference.file.begin() + goodsEnd), firstGoods);
 
     for (const char* writer : {"lo", "gnumeric"}) {
-        for (const char* kind : {"goods-numbers", "goods-text", "goods-four-sheets"}) {
-            const QString name = QString::fromLatin1(writer) + u'-' + QString::fromLatin1(kind);
-            const Result result = convert(name, comma);
-            EXPECT_EQ(result.converted, true) << name.toStdString();
-            EXPECT_EQ(result.file, reference.file) << name.toStdString();
+        for (const char* kind : kKinds) {
+            for (const char* workbook : {"goods-numbers", "goods-text", "goods-four-sheets"}) {
+                const QString name =
+                    QString::fromLatin1(writer) + u'-' + QString::fromLatin1(workbook);
+                const Result result = convert(name, comma, kind);
+                EXPECT_EQ(result.converted, true) << name.toStdString() << kind;
+                EXPECT_EQ(result.file, reference.file) << name.toStdString() << kind;
+            }
+            const QString numbers = QString::fromLatin1(writer) + QStringLiteral("-goods-numbers");
+            EXPECT_EQ(convert(numbers, point, kind).file, reference.file) << writer << kind;
         }
-        const QString numbers = QString::fromLatin1(writer) + QStringLiteral("-goods-numbers");
-        EXPECT_EQ(convert(numbers, point).file, reference.file) << writer;
     }
 }
 
 TEST(GoodsFixtures, ShortGroupsRejectionsAndMissingSheets) {
     for (const char* writer : {"lo", "gnumeric"}) {
-        const QString prefix = QString::fromLatin1(writer) + u'-';
-        const Result shortGroups = convert(prefix + QStringLiteral("goods-short-groups"), comma);
-        EXPECT_EQ(shortGroups.converted, true) << writer;
-        EXPECT_FALSE(shortGroups.file.empty());
+        for (const char* kind : kKinds) {
+            const QString prefix = QString::fromLatin1(writer) + u'-';
+            const Result shortGroups =
+                convert(prefix + QStringLiteral("goods-short-groups"), comma, kind);
+            EXPECT_EQ(shortGroups.converted, true) << writer << kind;
+            EXPECT_FALSE(shortGroups.file.empty());
 
-        const Result badPrice = convert(prefix + QStringLiteral("goods-bad-price"), comma);
-        EXPECT_EQ(badPrice.converted, false) << writer;
-        EXPECT_TRUE(badPrice.file.empty());
-        EXPECT_EQ(badPrice.messages,
-                  QStringList{u"Виникла помилка при обробцi комiрки \"K:6\"\rНа сторiнцi "
-                              u"\"Товари\" !"_qs});
+            const Result badPrice =
+                convert(prefix + QStringLiteral("goods-bad-price"), comma, kind);
+            EXPECT_EQ(badPrice.converted, false) << writer << kind;
+            EXPECT_TRUE(badPrice.file.empty());
+            EXPECT_EQ(badPrice.messages,
+                      QStringList{u"Виникла помилка при обробцi комiрки \"K:6\"\rНа сторiнцi "
+                                  u"\"Товари\" !"_qs})
+                << writer << kind;
 
-        // Text decimals with a comma are read with the user's separator.
-        const Result textWithPoint = convert(prefix + QStringLiteral("goods-text"), point);
-        EXPECT_EQ(textWithPoint.converted, false) << writer;
-        EXPECT_TRUE(textWithPoint.messages.value(0).contains(u"\"J:2\"")) << writer;
+            // Text decimals with a comma are read with the user's separator.
+            const Result textWithPoint =
+                convert(prefix + QStringLiteral("goods-text"), point, kind);
+            EXPECT_EQ(textWithPoint.converted, false) << writer << kind;
+            EXPECT_TRUE(textWithPoint.messages.value(0).contains(u"\"J:2\"")) << writer << kind;
 
-        const Result twoSheets = convert(prefix + QStringLiteral("goods-two-sheets"), comma);
-        EXPECT_EQ(twoSheets.converted, std::nullopt) << writer;
-        EXPECT_EQ(twoSheets.messages, QStringList{u"Недостатньо сторiнок в файлi!"_qs});
-        EXPECT_TRUE(twoSheets.file.empty());
+            const Result twoSheets =
+                convert(prefix + QStringLiteral("goods-two-sheets"), comma, kind);
+            EXPECT_EQ(twoSheets.converted, std::nullopt) << writer << kind;
+            EXPECT_EQ(twoSheets.messages, QStringList{u"Недостатньо сторiнок в файлi!"_qs});
+            EXPECT_TRUE(twoSheets.file.empty());
+        }
     }
 }
 

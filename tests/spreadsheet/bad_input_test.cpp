@@ -6,6 +6,7 @@
 #include "support/biff_builder.h"
 #include "support/fixture_path.h"
 #include "support/titled_workbook.h"
+#include "support/zip_builder.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -32,6 +33,31 @@ ByteVector encryptedStream() {
                           {{"S", {{0x00FD, u16s({0, 0, 15}) + u32s({0})}}}});
 }
 
+ByteVector bytesOf(const std::string& text) {
+    return ByteVector(text.begin(), text.end());
+}
+
+ByteVector fixtureHead(const char* name, qint64 size) {
+    QFile real(fixture(name));
+    ByteVector head;
+    if (real.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = real.read(size);
+        head.assign(bytes.begin(), bytes.end());
+    }
+    return head;
+}
+
+// A part of spaces, deflated: it takes kilobytes and inflates a thousand times larger.
+ByteVector deflateBomb() {
+    const QByteArray zlib = qCompress(QByteArray(8 << 20, ' '), 9);
+    // qCompress gives a 4-byte length, a 2-byte zlib header, the deflate data and a checksum.
+    const std::string all = zlib.toStdString();
+    const std::string raw = all.size() > 10 ? all.substr(6, all.size() - 10) : std::string();
+    return bytesOf(test_support::zipContainer({{"[Content_Types].xml", "<Types/>"},
+                                               {"xl/workbook.xml", "<workbook/>"},
+                                               {"xl/worksheets/sheet1.xml", raw, 8, 8u << 20}}));
+}
+
 struct BadFile {
     const char* name;
     ByteVector bytes;
@@ -56,13 +82,51 @@ std::vector<BadFile> badFiles() {
     ByteVector random(3000);
     for (std::size_t i = 0; i < random.size(); ++i)
         random[i] = static_cast<std::uint8_t>((i * 7919 + 13) % 251);
+    const std::string badSheet = R"(<worksheet><sheetData><row r="1"><c r="A1"><v>1</v></row>)";
     return {
         {"empty.xls", {}, "порожній"},
         {"new.xls", bytesOf("PK\x03\x04 [Content_Types].xml PK\x03\x04 xl/workbook.xml"),
-         "це книга Excel 2007 або новіша (.xlsx), а не книга Excel 97-2003 (.xls); збережіть"},
-        {"sheet.xls", bytesOf("PK\x03\x04 mimetypeapplication/vnd.oasis.opendocument.spreadsheet"),
-         "це таблиця OpenDocument (.ods), а не книга Excel 97-2003 (.xls); збережіть"},
-        {"archive.xls", bytesOf("PK\x03\x04 notes.txt"), "це ZIP-архів, а не книга"},
+         "файл пошкоджено або обрізано"},
+        {"sheet.ods", bytesOf("PK\x03\x04 mimetypeapplication/vnd.oasis.opendocument.spreadsheet"),
+         "файл пошкоджено або обрізано"},
+        {"cut.xlsx", fixtureHead("goods/lo-goods-numbers.xlsx", 5000), "пошкоджено або обрізано"},
+        {"cut.ods", fixtureHead("goods/lo-goods-numbers.ods", 9000), "пошкоджено або обрізано"},
+        {"badxml.xlsx", bytesOf(xlsxWithSheet(badSheet)), "частину книги (XML) не вдається"},
+        // A value with an entity and no closing quote sends liborcus's parser past the end of
+        // its buffer: refused before any parser sees it.
+        {"unclosed.xlsx", bytesOf(xlsxWithSheet(R"(<worksheet><sheetView r="tru&amp;x)")),
+         "частину книги (XML) не вдається"},
+        // Its ';' sought across quotes, and a code point that stops the program.
+        {"entity.xlsx", bytesOf(xlsxWithSheet(R"(<p b="&""">;)")),
+         "частину книги (XML) не вдається"},
+        {"codepoint.xlsx", bytesOf(xlsxWithSheet("<worksheet>&#x11FFFF;</worksheet>")),
+         "частину книги (XML) не вдається"},
+        {"declaration.xlsx",
+         bytesOf(xlsxWithSheet(R"(<?xml version="1.0" encoding="UTF-8?><worksheet/>)")),
+         "частину книги (XML) не вдається"},
+        {"badxml.ods",
+         bytesOf(odsWithContent(
+             "<office:document-content "
+             "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+             "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\"><office:body>"
+             "<office:spreadsheet><table:table table:name=\"S\"><table:table-row></table:table>")),
+         "частину книги (XML) не вдається"},
+        {"declared.xlsx",
+         bytesOf(zipContainer({{"[Content_Types].xml", "<Types/>"},
+                               {"xl/workbook.xml", "<workbook/>"},
+                               {"xl/worksheets/sheet1.xml", "<worksheet/>", 0, 0xF0000000u}})),
+         "надто великий обсяг даних"},
+        {"bomb.xlsx", deflateBomb(), "надто великий обсяг даних"},
+        {"archive.xls", bytesOf(zipContainer({{"notes.txt", "Примітки"}})),
+         "це ZIP-архів, а не книга (.xls, .xlsx або .ods)"},
+        {"letter.docx",
+         bytesOf(zipContainer(
+             {{"[Content_Types].xml", "<Types/>"}, {"word/document.xml", "<document/>"}})),
+         "це документ Word 2007 або новіший (.docx), а не книга (.xls, .xlsx або .ods)"},
+        {"letter.odt",
+         bytesOf(zipContainer({{"mimetype", "application/vnd.oasis.opendocument.text"},
+                               {"content.xml", "<office:document-content/>"}})),
+         "це текстовий документ OpenDocument (.odt), а не книга"},
         {"goods.xls", bytesOf("RX90BASE\x07\x01\x01\xC0\xC3\xF0"), "файл бази товарів"},
         {"report.xls", bytesOf("RX90GDPR\x07\x05"), "звіт каси про продажі"},
         {"page.xls", bytesOf("\xEF\xBB\xBF  <!DOCTYPE html><html><table>"), "HTML"},
@@ -70,7 +134,8 @@ std::vector<BadFile> badFiles() {
          bytesOf("<?xml version=\"1.0\"?><Workbook "
                  "xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\">"),
          "XML 2003"},
-        {"data.xls", bytesOf("Код;Назва\r\n1;Хліб\r\n"), "CSV"},
+        {"data.xls", bytesOf("Код;Назва\r\n1;Хліб\r\n"),
+         "це текстовий файл (можливо, CSV), а не книга (.xls, .xlsx або .ods)"},
         {"random.xls", random, "невідомого формату"},
         {"container.xls", garbledContainer, "файл не є книгою Excel 97-2003 або пошкоджений"},
         {"cut.xls", cut, "файл обрізано"},
@@ -106,8 +171,8 @@ TEST(BadInput, EachFileGetsAClearMessageAndTheOldWorkbookStays) {
             EXPECT_TRUE(error.message().contains(path)) << error.what();
             EXPECT_TRUE(error.message().contains(QString::fromUtf8(bad.expected)))
                 << bad.name << ": " << error.what();
-            // Nothing English from a library: no lowercase Latin word but the ".xlsx" named.
-            static const QRegularExpression english(QStringLiteral("\\b(?!xlsx\\b)[a-z]{4,}\\b"));
+            // Nothing English from a library: no lowercase Latin word but file extensions.
+            static const QRegularExpression english(QStringLiteral("(?<!\\.)\\b[a-z]{4,}\\b"));
             EXPECT_FALSE(QString(error.message()).remove(path).contains(english))
                 << bad.name << ": " << error.what();
         }

@@ -1,0 +1,44 @@
+#pragma once
+
+// The cells of an .ods content part (content.xml), read with liborcus's XML parser by a pass of
+// our own. liborcus 0.17's own .ods import drops blanks and all but the last paragraph of texts,
+// skips times, percentages, currencies, Booleans and formula results that are no number, stores
+// no copies of repeated rows and hides nothing; and it walks every column of a repeated run one
+// by one, which for the 16,000-column run that LibreOffice ends each row with costs seconds on
+// a large sheet. Our pass handles runs as runs.
+
+#include "spreadsheet/sheet.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace spreadsheet {
+
+struct OdfCell {
+    enum class Kind { Number, Date, Time, Percent, Boolean, Text, Error };
+    Kind kind = Kind::Text;
+    std::size_t sheet = 0;
+    int row = 0;
+    int column = 0;
+    double number = 0;                // Number, Time (in days), Percent, Boolean (0 or 1)
+    int year = 0, month = 0, day = 0; // Date, with the time of day in number
+    std::string text;                 // Text, Error
+};
+
+struct OdfTable {
+    std::string name;
+    SheetVisibility visibility = SheetVisibility::Visible;
+};
+
+struct OdfContentHandlers {
+    std::function<void(const OdfTable&)> table; // each sheet, in order, before its cells
+    std::function<void(const OdfCell&)> cell;
+    std::function<void(int year, int month, int day)> nullDate; // the date of serial day 0
+};
+
+// Throws what liborcus's parser throws for malformed XML.
+void readOdfContent(std::string_view content, const OdfContentHandlers& handlers);
+
+} // namespace spreadsheet

@@ -1,0 +1,146 @@
+#include "spreadsheet/ooxml_sheet_values.h"
+
+#include "spreadsheet/xml_part_check.h"
+
+#include <optional>
+#include <orcus/sax_parser.hpp>
+
+namespace spreadsheet {
+namespace {
+
+// "B12" -> row 11, column 1; nothing for a reference that no sheet can hold.
+std::optional<std::pair<int, int>> parseReference(std::string_view text) {
+    std::size_t i = 0;
+    int column = 0;
+    for (; i < text.size() && i < 4 && text[i] >= 'A' && text[i] <= 'Z'; ++i)
+        column = column * 26 + (text[i] - 'A' + 1);
+    int row = 0;
+    const std::size_t digits = i;
+    for (; i < text.size() && i - digits < 8 && text[i] >= '0' && text[i] <= '9'; ++i)
+        row = row * 10 + (text[i] - '0');
+    if (i != text.size() || digits == 0 || row == 0)
+        return std::nullopt;
+    return std::pair(row - 1, column - 1);
+}
+
+int parseNumber(std::string_view text, int fallback) {
+    int value = 0;
+    if (text.empty() || text.size() > 9)
+        return fallback;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return fallback;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+class SheetHandler : public orcus::sax_handler {
+public:
+    explicit SheetHandler(const std::function<void(const OoxmlSkippedCell&)>& put)
+        : put_(put) {}
+
+    void attribute(const orcus::sax::parser_attribute& attribute) {
+        if (attribute.name == "r")
+            keep(reference_, referenceCopy_, attribute);
+        else if (attribute.name == "t")
+            keep(type_, typeCopy_, attribute);
+        else if (attribute.name == "s")
+            keep(format_, formatCopy_, attribute);
+    }
+    void start_element(const orcus::sax::parser_element& element) {
+        nesting.open(element.ns, element.name);
+        const std::string_view name = element.name;
+        if (name == "row") {
+            row_ = reference_.empty() ? row_ + 1 : parseNumber(reference_, 0) - 1;
+            column_ = -1;
+        } else if (name == "c") {
+            if (const auto position = parseReference(reference_)) {
+                row_ = position->first;
+                column_ = position->second;
+            } else {
+                ++column_;
+            }
+            kind_.reset();
+            if (type_ == "e")
+                kind_ = OoxmlSkippedCell::Kind::Error;
+            else if (type_ == "b")
+                kind_ = OoxmlSkippedCell::Kind::Boolean;
+            else if (type_ == "inlineStr")
+                kind_ = OoxmlSkippedCell::Kind::Text;
+            cell_.format = static_cast<std::size_t>(parseNumber(format_, 0));
+            cell_.value.clear();
+        } else if (name == "v") {
+            inValue_ = true;
+        } else if (name == "t") {
+            inText_ = true;
+        } else if (name == "rPh") {
+            inPhonetic_ = true; // a reading aid, not part of the text
+        }
+        reference_ = {};
+        type_ = {};
+        format_ = {};
+    }
+    void end_element(const orcus::sax::parser_element& element) {
+        nesting.close(element.ns, element.name);
+        const std::string_view name = element.name;
+        if (name == "v") {
+            inValue_ = false;
+        } else if (name == "t") {
+            inText_ = false;
+        } else if (name == "rPh") {
+            inPhonetic_ = false;
+        } else if (name == "c" && kind_) {
+            cell_.kind = *kind_;
+            cell_.row = row_;
+            cell_.column = column_;
+            if (row_ >= 0 && column_ >= 0)
+                put_(cell_);
+            kind_.reset();
+        }
+    }
+    void characters(std::string_view text, bool) {
+        if (!kind_)
+            return;
+        const bool inlineText = *kind_ == OoxmlSkippedCell::Kind::Text;
+        if ((inlineText && inText_ && !inPhonetic_) || (!inlineText && inValue_))
+            cell_.value += text;
+    }
+
+    XmlNesting nesting;
+
+private:
+    const std::function<void(const OoxmlSkippedCell&)>& put_;
+    // A value with an entity lives in the parser's scratch buffer until the next one: those
+    // are copied, the others are views into the XML.
+    static void keep(std::string_view& value, std::string& copy,
+                     const orcus::sax::parser_attribute& attribute) {
+        if (attribute.transient) {
+            copy = attribute.value;
+            value = copy;
+        } else {
+            value = attribute.value;
+        }
+    }
+    std::string_view reference_, type_, format_;
+    std::string referenceCopy_, typeCopy_, formatCopy_;
+    int row_ = -1;
+    int column_ = -1;
+    std::optional<OoxmlSkippedCell::Kind> kind_;
+    OoxmlSkippedCell cell_;
+    bool inValue_ = false;
+    bool inText_ = false;
+    bool inPhonetic_ = false;
+};
+
+} // namespace
+
+void readSkippedCells(std::string_view worksheet,
+                      const std::function<void(const OoxmlSkippedCell&)>& put) {
+    screenXml(worksheet);
+    SheetHandler handler(put);
+    orcus::sax_parser<SheetHandler>(worksheet.data(), worksheet.size(), handler).parse();
+    handler.nesting.finish();
+}
+
+} // namespace spreadsheet

@@ -1,0 +1,226 @@
+#include "spreadsheet/zip_workbook_file.h"
+
+#include "rtl/errors.h"
+#include "spreadsheet/cell_display_text.h"
+#include "spreadsheet/file_sniffer.h"
+#include "spreadsheet/odf_content_values.h"
+#include "spreadsheet/ooxml_sheet_values.h"
+#include "spreadsheet/ooxml_workbook_part.h"
+#include "spreadsheet/orcus_import_factory.h"
+#include "spreadsheet/orcus_input_container.h"
+#include "spreadsheet/xml_part_check.h"
+#include "spreadsheet/zip_directory.h"
+
+#include <new>
+#include <orcus/exception.hpp>
+#include <orcus/orcus_xlsx.hpp>
+#include <orcus/stream.hpp>
+#include <orcus/zip_archive.hpp>
+#include <orcus/zip_archive_stream.hpp>
+#include <set>
+
+namespace spreadsheet {
+namespace {
+
+constexpr std::string_view kOdsMediaType = "application/vnd.oasis.opendocument.spreadsheet";
+
+enum class ZipKind { Xlsx, Ods };
+
+// The parts of the container, inflated by liborcus one at a time.
+class PartReader {
+public:
+    explicit PartReader(std::span<const std::uint8_t> bytes)
+        : stream_(bytes.data(), bytes.size())
+        , archive_(&stream_) {
+        archive_.load();
+    }
+    // Empty when the container lacks the entry.
+    PaddedText read(std::string_view name) const {
+        std::vector<unsigned char> bytes;
+        if (!archive_.read_file_entry(name, bytes))
+            bytes.clear();
+        return PaddedText(std::move(bytes));
+    }
+
+private:
+    orcus::zip_archive_stream_blob stream_;
+    orcus::zip_archive archive_;
+};
+
+bool isXml(std::string_view name) {
+    return name.ends_with(".xml") || name.ends_with(".rels");
+}
+
+Cell skippedOoxmlCell(OrcusImportFactory& factory, const OoxmlSkippedCell& skipped) {
+    const auto column = static_cast<std::uint16_t>(skipped.column);
+    const std::uint16_t style = OrcusImportFactory::fileFormat(skipped.format);
+    switch (skipped.kind) {
+    case OoxmlSkippedCell::Kind::Error:
+        return Cell::error(column, style, errorCodeOfText(skipped.value));
+    case OoxmlSkippedCell::Kind::Boolean:
+        return Cell::boolean(column, style, skipped.value == "1" || skipped.value == "true");
+    case OoxmlSkippedCell::Kind::Text:
+        break;
+    }
+    return Cell::text(column, style, factory.addText(skipped.value));
+}
+
+void readXlsx(std::span<const std::uint8_t> bytes, const ZipDirectory& directory,
+              WorkbookData& workbook) {
+    // Our passes come first: they check every XML part before liborcus parses it, keep the
+    // cells it passes over for later, and hand it the parts padded (see orcus_input_container.h).
+    const PartReader container(bytes);
+    OrcusInputContainer input;
+    std::set<std::string, std::less<>> added;
+    const PaddedText workbookXml = container.read("xl/workbook.xml");
+    const PaddedText relationships = container.read("xl/_rels/workbook.xml.rels");
+    for (const auto& [name, xml] : {std::pair("xl/workbook.xml", &workbookXml),
+                                    std::pair("xl/_rels/workbook.xml.rels", &relationships)}) {
+        checkXmlPart(xml->text());
+        input.add(name, xml->text());
+        added.insert(name);
+    }
+    const OoxmlWorkbookPart part = readOoxmlWorkbookPart(workbookXml.text(), relationships.text());
+    std::vector<std::vector<OoxmlSkippedCell>> skipped(part.sheets.size());
+    for (std::size_t i = 0; i < part.sheets.size(); ++i) {
+        const std::string& name = part.sheets[i].part;
+        if (name.empty() || !directory.find(name) || !added.insert(name).second)
+            continue;
+        const PaddedText xml = container.read(name);
+        readSkippedCells(xml.text(),
+                         [&](const OoxmlSkippedCell& cell) { skipped[i].push_back(cell); });
+        input.add(name, xml.text());
+    }
+    for (const ZipEntry& entry : directory.entries()) {
+        if (!isXml(entry.name) || !added.insert(entry.name).second)
+            continue;
+        const PaddedText xml = container.read(entry.name);
+        checkXmlPart(xml.text());
+        input.add(entry.name, xml.text());
+    }
+
+    OrcusImportFactory factory(workbook);
+    orcus::orcus_xlsx filter(&factory);
+    filter.read_stream(input.finish());
+    workbook.dateSystem1904 = part.dateSystem1904;
+    // liborcus appends the sheets in the same order; a count that differs means it skipped
+    // one, and then positions would name the wrong sheet.
+    if (part.sheets.size() == workbook.sheets.size()) {
+        for (std::size_t i = 0; i < part.sheets.size(); ++i) {
+            workbook.sheets[i].setVisibility(part.sheets[i].visibility);
+            for (const OoxmlSkippedCell& cell : skipped[i])
+                factory.putCell(i, cell.row, skippedOoxmlCell(factory, cell));
+        }
+    }
+    factory.finish();
+}
+
+Cell odfCell(OrcusImportFactory& factory, const OdfCell& cell) {
+    const auto column = static_cast<std::uint16_t>(cell.column);
+    using Kind = OdfCell::Kind;
+    using F = OrcusImportFactory;
+    switch (cell.kind) {
+    case Kind::Number:
+        return Cell::number(column, F::kNoFormat, cell.number);
+    case Kind::Date: {
+        const auto serial = factory.dateSerial(cell.year, cell.month, cell.day);
+        return serial ? Cell::number(column, F::kDateFormat, *serial + cell.number)
+                      : Cell::text(column, F::kNoFormat, factory.addText({}));
+    }
+    case Kind::Time:
+        // A time of a day or more is a duration, and reads as such.
+        return Cell::number(column, cell.number >= 1 ? F::kDurationFormat : F::kTimeFormat,
+                            cell.number);
+    case Kind::Percent:
+        return Cell::number(column, F::kPercentFormat, cell.number);
+    case Kind::Boolean:
+        return Cell::boolean(column, F::kNoFormat, cell.number != 0);
+    case Kind::Error:
+        return Cell::error(column, F::kNoFormat, errorCodeOfText(cell.text));
+    case Kind::Text:
+        break;
+    }
+    return Cell::text(column, F::kNoFormat, factory.addText(cell.text));
+}
+
+// Our own pass reads .ods whole (see odf_content_values.h); the factory stores what it reads.
+void readOds(std::span<const std::uint8_t> bytes, WorkbookData& workbook) {
+    OrcusImportFactory factory(workbook);
+    const PaddedText content = PartReader(bytes).read("content.xml");
+    OdfContentHandlers handlers;
+    handlers.nullDate = [&](int year, int month, int day) {
+        factory.get_global_settings()->set_origin_date(year, month, day);
+    };
+    handlers.table = [&](const OdfTable& table) {
+        factory.append_sheet(static_cast<orcus::spreadsheet::sheet_t>(workbook.sheets.size()),
+                             table.name);
+        workbook.sheets.back().setVisibility(table.visibility);
+    };
+    handlers.cell = [&](const OdfCell& cell) {
+        factory.putCell(cell.sheet, cell.row, odfCell(factory, cell));
+    };
+    readOdfContent(content.text(), handlers);
+    factory.finish();
+}
+
+ZipKind kindOf(const ZipDirectory& directory, const QString& fileName) {
+    std::string_view mediaType;
+    if (const ZipEntry* mimetype = directory.find("mimetype"))
+        if (const auto stored = directory.storedBytes(*mimetype))
+            mediaType = {reinterpret_cast<const char*>(stored->data()), stored->size()};
+    if (mediaType == kOdsMediaType && directory.find("content.xml"))
+        return ZipKind::Ods;
+    if (directory.find("xl/workbook.xml") && directory.find("[Content_Types].xml"))
+        return ZipKind::Xlsx;
+    std::vector<std::string> names;
+    for (const ZipEntry& entry : directory.entries())
+        names.push_back(entry.name);
+    throw rtl::FileFormatError(fileName, describeForeignZip(names, mediaType));
+}
+
+QString damagedReason() {
+    return QStringLiteral("файл пошкоджено або обрізано, його дані не вдається прочитати");
+}
+
+} // namespace
+
+WorkbookData readZipWorkbook(std::span<const std::uint8_t> bytes, const QString& fileName) {
+    const auto directory = ZipDirectory::read(bytes);
+    if (!directory)
+        throw rtl::FileFormatError(
+            fileName, QStringLiteral("файл пошкоджено або обрізано: архів ZIP не читається"));
+    const ZipKind kind = kindOf(*directory, fileName);
+    directory->checkLimits(fileName);
+
+    WorkbookData workbook;
+    try {
+        if (kind == ZipKind::Xlsx)
+            readXlsx(bytes, *directory, workbook);
+        else
+            readOds(bytes, workbook);
+    } catch (const rtl::FileFormatError&) {
+        throw;
+    } catch (const rtl::Error& error) {
+        throw rtl::FileFormatError(fileName, error.message());
+    } catch (const orcus::zip_error&) {
+        throw rtl::FileFormatError(
+            fileName, QStringLiteral("файл пошкоджено або обрізано: архів ZIP не читається"));
+    } catch (const orcus::general_error&) {
+        // Malformed XML and parts that contradict the format alike.
+        throw rtl::FileFormatError(
+            fileName, QStringLiteral("файл пошкоджено: частину книги (XML) не вдається прочитати"));
+    } catch (const std::bad_alloc&) {
+        throw rtl::FileFormatError(fileName,
+                                   QStringLiteral("книга надто велика, для неї бракує пам'яті"));
+    } catch (const std::exception&) {
+        throw rtl::FileFormatError(fileName, damagedReason());
+    }
+    if (workbook.sheets.empty())
+        throw rtl::FileFormatError(fileName, QStringLiteral("книга не містить жодного аркуша"));
+    if (workbook.activeSheet < 0 ||
+        workbook.activeSheet >= static_cast<int>(workbook.sheets.size()))
+        workbook.activeSheet = 0;
+    return workbook;
+}
+
+} // namespace spreadsheet

@@ -1,0 +1,108 @@
+// .xlsx and .ods workbooks told by their content, and what our own passes add to what liborcus
+// reads: far cells, repeated .ods rows and columns, value types it skips.
+
+#include "spreadsheet/workbook.h"
+#include "support/fixture_path.h"
+#include "support/zip_builder.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const rtl::FormatSettings comma = rtl::FormatSettings::make(u',', QStringLiteral("dd.MM.yyyy"));
+
+std::span<const std::uint8_t> bytesOf(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+QString cell(const spreadsheet::Workbook& workbook, int row, int column) {
+    return workbook.cellDisplayText(workbook.ActiveSheetIndex(), row, column);
+}
+
+TEST(ZipWorkbook, KindIsToldByContentWhateverTheName) {
+    QTemporaryDir dir;
+    for (const char* kind : {".xlsx", ".ods"}) {
+        const QString original =
+            test_support::fixture("interop/lo-basic") + QString::fromLatin1(kind);
+        const QString renamed = dir.filePath(QStringLiteral("basic%1.xls").arg(kind));
+        ASSERT_TRUE(QFile::copy(original, renamed));
+        spreadsheet::Workbook fromFile(comma);
+        fromFile.LoadFromFile(renamed);
+        EXPECT_EQ(cell(fromFile, 6, 1), u"сімʼя") << kind;
+
+        QFile file(original);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        spreadsheet::Workbook fromStream(comma);
+        fromStream.LoadFromStream({reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                   static_cast<std::size_t>(bytes.size())});
+        EXPECT_EQ(cell(fromStream, 6, 1), u"сімʼя") << kind;
+    }
+}
+
+// The sheet's size and a cell in its last row and column cost one cell, not a row or column
+// each; a cell past the last column is dropped. liborcus leaves error cells and inline
+// strings to us.
+TEST(ZipWorkbook, XlsxFarCellsErrorsAndInlineStrings) {
+    const std::string sheet = R"(<?xml version="1.0" encoding="UTF-8"?>
+<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">
+<dimension ref="A1:XFD1048576"/><sheetData>
+<row r="1"><c r="A1" t="e"><v>#REF!</v></c><c r="B1" t="inlineStr"><is><r><t>Ґан</t></r><r><t xml:space="preserve">ок &amp; </t></r></is></c>
+<c r="C1" t="b"><f>TRUE()</f><v>1</v></c></row>
+<row r="1048576"><c r="XFD1048576"><v>7</v></c></row>
+</sheetData></worksheet>)";
+    spreadsheet::Workbook workbook(comma);
+    workbook.LoadFromStream(
+        bytesOf(test_support::xlsxWithSheet(sheet, R"(<workbookPr date1904="1"/>)")));
+    auto table = workbook.ActiveSheetAsTable();
+    EXPECT_EQ(table.Rows(), 1'048'576);
+    EXPECT_EQ(table.Columns(), 16'384);
+    EXPECT_EQ(workbook.ActiveSheet().rows().size(), 2u);
+    EXPECT_EQ(cell(workbook, 0, 0), u"#REF!");
+    EXPECT_EQ(cell(workbook, 0, 1), u"Ґанок & ");
+    EXPECT_EQ(cell(workbook, 0, 2), u"TRUE");
+    EXPECT_EQ(cell(workbook, 1'048'575, 16'383), u"7");
+    EXPECT_TRUE(workbook.data().dateSystem1904);
+}
+
+// Repeated rows and columns hold copies of their cells; a long run of empty rows costs nothing.
+TEST(ZipWorkbook, OdsRepeatsAndValueTypes) {
+    const std::string content = R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:calcext="urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0"
+ office:version="1.2"><office:automatic-styles>
+<style:style style:name="ta2" style:family="table"><style:table-properties table:display="false"/></style:style>
+</office:automatic-styles><office:body><office:spreadsheet>
+<table:table table:name="Перший">
+<table:table-row table:number-rows-repeated="3"><table:table-cell table:number-columns-repeated="2" office:value-type="float" office:value="1.5"/><table:table-cell office:value-type="string"><text:p>a<text:s text:c="2"/>b</text:p><text:p>c</text:p></table:table-cell></table:table-row>
+<table:table-row table:number-rows-repeated="1048000"><table:table-cell table:number-columns-repeated="1024"/></table:table-row>
+</table:table>
+<table:table table:name="Другий" table:style-name="ta2">
+<table:table-row><table:table-cell office:value-type="time" office:time-value="PT30H15M00S"/><table:table-cell office:value-type="time" office:time-value="PT08H25M00S"/><table:table-cell office:value-type="percentage" office:value="0.125"/><table:table-cell office:value-type="boolean" office:boolean-value="true"/><table:table-cell office:value-type="date" office:date-value="2021-03-15T10:00:00"/><table:table-cell table:formula="of:=1/0" office:value-type="string" office:string-value="" calcext:value-type="error"><text:p>#DIV/0!</text:p></table:table-cell></table:table-row>
+</table:table>
+</office:spreadsheet></office:body></office:document-content>)";
+    spreadsheet::Workbook workbook(comma);
+    workbook.LoadFromStream(bytesOf(test_support::odsWithContent(content)));
+    ASSERT_EQ(workbook.SheetCount(), 2);
+    const spreadsheet::Sheet& first = workbook.data().sheets[0];
+    EXPECT_EQ(first.rowCount(), 3);
+    EXPECT_EQ(first.columnCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(cell(workbook, row, 0), u"1,5") << row;
+        EXPECT_EQ(cell(workbook, row, 1), u"1,5") << row;
+        EXPECT_EQ(cell(workbook, row, 2), u"a  b\nc") << row;
+    }
+    workbook.SetActiveSheetIndex(1);
+    EXPECT_EQ(workbook.ActiveSheet().visibility(), spreadsheet::SheetVisibility::Hidden);
+    const char16_t* expected[] = {u"30:15:00", u"08:25:00",   u"12,5",
+                                  u"TRUE",     u"15.03.2021", u"#DIV/0!"};
+    for (int column = 0; column < 6; ++column)
+        EXPECT_EQ(cell(workbook, 0, column), QString::fromUtf16(expected[column])) << column;
+}
+
+} // namespace
