@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -145,10 +146,28 @@ TEST(Rx90conv, Bin2xlsSavesTheTablesAsAWorkbookButNeverCutsThem) {
     EXPECT_EQ(shown.out.count(u'\n'), 6 + 65536 + 1);
 }
 
+// Goods records that differ in code, party, balance and price, so that a row put in the wrong
+// place or a number read wrong shows.
+QByteArray variedGoodsDatabase(int goodsRecords) {
+    QByteArray bytes("RX90BASE");
+    for (int i = 0; i < goodsRecords; ++i) {
+        QByteArray record = kGoodsRecordBytes;
+        const auto put = [&](int offset, std::uint64_t value, int count) {
+            for (int b = 0; b < count; ++b, value >>= 8)
+                record[offset + b] = static_cast<char>(value & 0xFF);
+        };
+        put(4, (std::uint64_t(i) + 1) << 20 | (std::uint64_t(i) * 7 % 1'048'576), 8);
+        put(19, std::uint64_t(i) * 1001, 4);             // balance, thousandths
+        put(23, std::uint64_t(i) * 13 % 100'000'000, 4); // price, hundredths
+        bytes += record;
+    }
+    return bytes + kGroupRecordBytes;
+}
+
 TEST(Rx90conv, Bin2xlsWritesADatabaseBeyondTheXlsLimitAsXlsx) {
     QTemporaryDir dir;
     const QString big = dir.filePath(QStringLiteral("big.bin"));
-    writeFile(big, goodsDatabase(75'000));
+    writeFile(big, variedGoodsDatabase(75'000));
     const QString output = dir.filePath(QStringLiteral("big.xlsx"));
     const ProcessResult saved = rx90conv({QStringLiteral("bin2xls"), big, output});
     ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
@@ -159,9 +178,16 @@ TEST(Rx90conv, Bin2xlsWritesADatabaseBeyondTheXlsLimitAsXlsx) {
     const qsizetype last = sheet.indexOf(u"<row r=\"75001\"");
     ASSERT_GE(last, 0);
     EXPECT_TRUE(sheet.mid(last).contains(u"<t>Сир, \"Тв\"</t>"));
+    EXPECT_TRUE(sheet.mid(last).contains(u"<t>75000</t>")) << "the last goods code";
     EXPECT_FALSE(sheet.contains(u"<row r=\"75002\""));
     EXPECT_TRUE(QString::fromUtf8(test_support::zipPart(output, "xl/workbook.xml"))
                     .contains(u"<sheet name=\"Товари\""));
+
+    // And back, byte for byte.
+    const QString back = dir.filePath(QStringLiteral("back.bin"));
+    const ProcessResult converted = rx90conv({QStringLiteral("xls2bin"), output, back});
+    ASSERT_EQ(converted.exitCode, 0) << converted.err.toStdString();
+    EXPECT_TRUE(readFile(back) == readFile(big));
 }
 
 TEST(Rx90conv, ShowAndBin2xlsNameTheFileTheyCannotRead) {

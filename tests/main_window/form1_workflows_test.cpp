@@ -73,6 +73,37 @@ TEST_F(Form, OpenEditSaveConvertAndReopenRealFiles) {
     EXPECT_EQ(form.OBIN.FileName, out);
 }
 
+TEST_F(Form, WorkbooksOfEveryKindOpenAndSaveAsXlsxKeepsItsKind) {
+    // The same goods in an .ods and an .xlsx (the .xlsx under a .xls name) as in the .xls.
+    openWorkbook("goods/lo-goods-text.xls", QStringLiteral("shop.xls"));
+    const QStringList goods = tableRows(form.TT);
+    ASSERT_FALSE(goods.isEmpty());
+    openWorkbook("goods/gnumeric-goods-text.ods", QStringLiteral("shop.ods"));
+    EXPECT_EQ(tableRows(form.TT), goods);
+    openWorkbook("goods/lo-goods-text.xlsx", QStringLiteral("named.xls"));
+    EXPECT_TRUE(user.messages.isEmpty()) << user.messages.join(u'\n').toStdString();
+    EXPECT_EQ(tableRows(form.TT), goods);
+    EXPECT_EQ(user.filters.back(), QStringLiteral("XLS files|*.xls|Усі книги|*.xls *.xlsx *.ods"));
+
+    // Saved as .xlsx, it stays .xlsx, and "Зберегти" writes that kind again.
+    user.filesToSave.push_back(path(QStringLiteral("book.XLSX")));
+    ASSERT_TRUE(form.runAction([this] { form.Button6Click(); }));
+    EXPECT_EQ(user.filters.back(), QStringLiteral("XLS files|*.xls|XLSX files|*.xlsx"));
+    EXPECT_EQ(form.CurrentWorkbookName(), path(QStringLiteral("book.XLSX")));
+    EXPECT_TRUE(fileBytes(path(QStringLiteral("book.XLSX"))).startsWith("PK\x03\x04"));
+    ASSERT_TRUE(form.runAction([this] { form.Button5Click(); }));
+    user.filesToOpen.push_back(path(QStringLiteral("book.XLSX")));
+    ASSERT_TRUE(form.runAction([this] { form.Button2Click(); }));
+    EXPECT_TRUE(form.ConvertOk);
+    EXPECT_EQ(tableRows(form.TT), goods);
+
+    // Any other name becomes .xls, as before.
+    user.filesToSave.push_back(path(QStringLiteral("plain.txt")));
+    ASSERT_TRUE(form.runAction([this] { form.Button6Click(); }));
+    EXPECT_EQ(form.CurrentWorkbookName(), path(QStringLiteral("plain.xls")));
+    EXPECT_TRUE(fileBytes(path(QStringLiteral("plain.xls"))).startsWith("\xD0\xCF\x11\xE0"));
+}
+
 TEST_F(Form, ConvertingTakesARowStillBeingEditedAndEmptyTablesGiveTheSignatureOnly) {
     user.filesToSave.push_back(path(QStringLiteral("empty.bin")));
     form.Button10Click();
