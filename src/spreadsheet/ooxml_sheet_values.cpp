@@ -37,7 +37,7 @@ int parseNumber(std::string_view text, int fallback) {
 
 class SheetHandler : public orcus::sax_handler {
 public:
-    explicit SheetHandler(const std::function<void(const OoxmlSkippedCell&)>& put)
+    explicit SheetHandler(const std::function<void(const OoxmlCell&)>& put)
         : put_(put) {}
 
     void attribute(const orcus::sax::parser_attribute& attribute) {
@@ -51,27 +51,26 @@ public:
     void start_element(const orcus::sax::parser_element& element) {
         nesting.open(element.ns, element.name);
         const std::string_view name = element.name;
-        if (name == "row") {
-            row_ = reference_.empty() ? row_ + 1 : parseNumber(reference_, 0) - 1;
-            column_ = -1;
-        } else if (name == "c") {
+        if (name == "c") {
             if (const auto position = parseReference(reference_)) {
                 row_ = position->first;
                 column_ = position->second;
             } else {
                 ++column_;
             }
-            kind_.reset();
-            if (type_ == "e")
-                kind_ = OoxmlSkippedCell::Kind::Error;
-            else if (type_ == "b")
-                kind_ = OoxmlSkippedCell::Kind::Boolean;
-            else if (type_ == "inlineStr")
-                kind_ = OoxmlSkippedCell::Kind::Text;
+            inCell_ = true;
+            hasValue_ = false;
+            cell_.kind = kindOf(type_);
             cell_.format = static_cast<std::size_t>(parseNumber(format_, 0));
             cell_.value.clear();
+        } else if (name == "row") {
+            row_ = reference_.empty() ? row_ + 1 : parseNumber(reference_, 0) - 1;
+            column_ = -1;
         } else if (name == "v") {
-            inValue_ = true;
+            inValue_ = inCell_;
+            hasValue_ = hasValue_ || inCell_;
+        } else if (name == "is") {
+            hasValue_ = hasValue_ || inCell_;
         } else if (name == "t") {
             inText_ = true;
         } else if (name == "rPh") {
@@ -90,27 +89,40 @@ public:
             inText_ = false;
         } else if (name == "rPh") {
             inPhonetic_ = false;
-        } else if (name == "c" && kind_) {
-            cell_.kind = *kind_;
-            cell_.row = row_;
-            cell_.column = column_;
-            if (row_ >= 0 && column_ >= 0)
+        } else if (name == "c") {
+            // A cell without a value holds only formatting, or a formula never calculated.
+            if (hasValue_ && row_ >= 0 && column_ >= 0) {
+                cell_.row = row_;
+                cell_.column = column_;
                 put_(cell_);
-            kind_.reset();
+            }
+            inCell_ = false;
         }
     }
     void characters(std::string_view text, bool) {
-        if (!kind_)
+        if (!inCell_)
             return;
-        const bool inlineText = *kind_ == OoxmlSkippedCell::Kind::Text;
-        if ((inlineText && inText_ && !inPhonetic_) || (!inlineText && inValue_))
+        if ((inlineText_ && inText_ && !inPhonetic_) || (!inlineText_ && inValue_))
             cell_.value += text;
     }
 
     XmlNesting nesting;
 
 private:
-    const std::function<void(const OoxmlSkippedCell&)>& put_;
+    OoxmlCell::Kind kindOf(std::string_view type) {
+        inlineText_ = type == "inlineStr";
+        if (type == "s")
+            return OoxmlCell::Kind::SharedString;
+        if (type == "str" || inlineText_)
+            return OoxmlCell::Kind::Text;
+        if (type == "b")
+            return OoxmlCell::Kind::Boolean;
+        if (type == "e")
+            return OoxmlCell::Kind::Error;
+        if (type == "d")
+            return OoxmlCell::Kind::IsoDate;
+        return OoxmlCell::Kind::Number;
+    }
     // A value with an entity lives in the parser's scratch buffer until the next one: those
     // are copied, the others are views into the XML.
     static void keep(std::string_view& value, std::string& copy,
@@ -122,12 +134,16 @@ private:
             value = attribute.value;
         }
     }
+
+    const std::function<void(const OoxmlCell&)>& put_;
     std::string_view reference_, type_, format_;
     std::string referenceCopy_, typeCopy_, formatCopy_;
     int row_ = -1;
     int column_ = -1;
-    std::optional<OoxmlSkippedCell::Kind> kind_;
-    OoxmlSkippedCell cell_;
+    OoxmlCell cell_;
+    bool inCell_ = false;
+    bool hasValue_ = false;
+    bool inlineText_ = false;
     bool inValue_ = false;
     bool inText_ = false;
     bool inPhonetic_ = false;
@@ -135,8 +151,7 @@ private:
 
 } // namespace
 
-void readSkippedCells(std::string_view worksheet,
-                      const std::function<void(const OoxmlSkippedCell&)>& put) {
+void readSheetCells(std::string_view worksheet, const std::function<void(const OoxmlCell&)>& put) {
     screenXml(worksheet);
     SheetHandler handler(put);
     orcus::sax_parser<SheetHandler>(worksheet.data(), worksheet.size(), handler).parse();

@@ -1,8 +1,9 @@
 #pragma once
 
-// The cells of an .xlsx worksheet that liborcus 0.17 passes over: error values, the Boolean and
-// error results of formulas, and inline strings. Read by a pass of our own over the worksheet
-// XML, which also checks that its elements close in order (see xml_part_check.h).
+// The cells of an .xlsx worksheet, read by a pass of our own over its XML (with liborcus's XML
+// parser), which also checks that its elements close in order (see xml_part_check.h). liborcus
+// 0.17's own worksheet import passes over error values, Boolean and error formula results and
+// inline strings, and takes several times as long.
 
 #include <cstddef>
 #include <functional>
@@ -11,17 +12,19 @@
 
 namespace spreadsheet {
 
-struct OoxmlSkippedCell {
-    enum class Kind { Error, Boolean, Text };
-    Kind kind = Kind::Text;
+struct OoxmlCell {
+    // Number: value is the number's text; SharedString: the index of the workbook's text;
+    // Text: an inline text or a formula's text result; IsoDate: "2024-03-15T08:30:00".
+    enum class Kind { Number, SharedString, Text, Boolean, Error, IsoDate };
+    Kind kind = Kind::Number;
     int row = 0;
     int column = 0;
     std::size_t format = 0; // the file's cell format (xf) index
-    std::string value;      // the error's text, "0"/"1", or the inline text
+    std::string value;
 };
 
-// Throws what liborcus's parser throws for malformed XML.
-void readSkippedCells(std::string_view worksheet,
-                      const std::function<void(const OoxmlSkippedCell&)>& put);
+// Calls put for each cell that holds a value, in the order of the XML. Throws what liborcus's
+// parser throws for malformed XML.
+void readSheetCells(std::string_view worksheet, const std::function<void(const OoxmlCell&)>& put);
 
 } // namespace spreadsheet

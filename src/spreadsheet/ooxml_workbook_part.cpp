@@ -28,6 +28,11 @@ public:
             if (ids.size() < result.sheets.size() + 1)
                 ids.emplace_back();
             result.sheets.push_back(entry);
+        } else if (element.name == "workbookView") {
+            for (const auto& [name, value] : attributes_)
+                if (name == "activeTab" && !value.empty() && value.size() < 6 &&
+                    value.find_first_not_of("0123456789") == std::string::npos)
+                    result.activeSheet = std::stoi(value);
         } else if (element.name == "workbookPr") {
             for (const auto& [name, value] : attributes_)
                 if (name == "date1904")

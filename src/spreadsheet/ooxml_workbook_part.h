@@ -1,7 +1,8 @@
 #pragma once
 
-// What liborcus 0.17 does not pass on from an .xlsx workbook part (xl/workbook.xml): each
-// sheet's visibility and the part holding its cells, and the 1904 date system.
+// What we take from an .xlsx workbook part (xl/workbook.xml) ourselves: each sheet's visibility
+// and the part holding its cells (our own pass reads them), the active sheet and the 1904 date
+// system, which liborcus 0.17 does not pass on.
 
 #include "spreadsheet/sheet.h"
 
@@ -19,6 +20,7 @@ struct OoxmlSheetEntry {
 struct OoxmlWorkbookPart {
     std::vector<OoxmlSheetEntry> sheets; // in workbook order, as liborcus appends them
     bool dateSystem1904 = false;
+    int activeSheet = 0;
 };
 
 // workbook is the XML of xl/workbook.xml, relationships that of xl/_rels/workbook.xml.rels.

@@ -366,6 +366,10 @@ void OrcusImportFactory::putCell(std::size_t sheet, int row, const Cell& cell) {
         sheets_[sheet]->put(row, cell.column, cell);
 }
 
+std::optional<StringPool::Id> OrcusImportFactory::sharedString(std::size_t index) const {
+    return strings_->id(index);
+}
+
 StringPool::Id OrcusImportFactory::addText(std::string_view utf8) {
     decodeUtf8(utf8, utf16_);
     return workbook_.strings.add(std::u16string_view(utf16_));

@@ -52,6 +52,8 @@ public:
     // positions beyond the sheet are dropped as for any cell.
     void putCell(std::size_t sheet, int row, const Cell& cell);
     StringPool::Id addText(std::string_view utf8);
+    // The workbook's shared text of the file's index, once liborcus has read them.
+    std::optional<StringPool::Id> sharedString(std::size_t index) const;
     // Sorts every sheet's cells; call after the import and any pass of our own.
     void finish();
 

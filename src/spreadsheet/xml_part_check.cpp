@@ -75,15 +75,14 @@ void screenXml(std::string_view xml) {
     // Past the end of a tag or declaration that starts before from: quoted values close before
     // its end.
     auto skipMarkup = [&](std::size_t from, std::string_view end) {
-        const char stops[] = {'"', '\'', end[0], '\0'};
-        for (std::size_t i = xml.find_first_of(stops, from); i != std::string_view::npos;
-             i = xml.find_first_of(stops, i + 1)) {
+        // A plain loop: find_first_of with a set of stops costs a library call per byte.
+        for (std::size_t i = from; i < xml.size(); ++i) {
             const char c = xml[i];
             if (c == '"' || c == '\'') {
                 i = xml.find(c, i + 1);
                 if (i == std::string_view::npos)
                     break;
-            } else if (xml.substr(i, end.size()) == end) {
+            } else if (c == end[0] && xml.substr(i, end.size()) == end) {
                 return i + end.size();
             }
         }

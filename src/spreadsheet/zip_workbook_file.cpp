@@ -11,7 +11,11 @@
 #include "spreadsheet/xml_part_check.h"
 #include "spreadsheet/zip_directory.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <new>
+#include <optional>
 #include <orcus/exception.hpp>
 #include <orcus/orcus_xlsx.hpp>
 #include <orcus/stream.hpp>
@@ -51,24 +55,90 @@ bool isXml(std::string_view name) {
     return name.ends_with(".xml") || name.ends_with(".rels");
 }
 
-Cell skippedOoxmlCell(OrcusImportFactory& factory, const OoxmlSkippedCell& skipped) {
-    const auto column = static_cast<std::uint16_t>(skipped.column);
-    const std::uint16_t style = OrcusImportFactory::fileFormat(skipped.format);
-    switch (skipped.kind) {
-    case OoxmlSkippedCell::Kind::Error:
-        return Cell::error(column, style, errorCodeOfText(skipped.value));
-    case OoxmlSkippedCell::Kind::Boolean:
-        return Cell::boolean(column, style, skipped.value == "1" || skipped.value == "true");
-    case OoxmlSkippedCell::Kind::Text:
+// A worksheet as liborcus gets it: our own pass reads the cells, so its importer only appends
+// the sheet.
+constexpr std::string_view kWorksheetStub =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+    "<sheetData/></worksheet>";
+
+// "2024-03-15", optionally followed by "T08:30:00" (seconds and their fraction optional).
+std::optional<double> isoDateSerial(const OrcusImportFactory& factory, std::string_view text) {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+    double second = 0;
+    const char* const end = text.data() + text.size();
+    const auto number = [&](const char*& at, std::size_t digits, int& value) {
+        const auto [next, error] = std::from_chars(at, std::min(end, at + digits), value);
+        const bool ok = error == std::errc() && next == at + digits;
+        at = next;
+        return ok;
+    };
+    const char* at = text.data();
+    if (!number(at, 4, year) || at == end || *at++ != '-' || !number(at, 2, month) || at == end ||
+        *at++ != '-' || !number(at, 2, day))
+        return std::nullopt;
+    if (at != end) {
+        if (*at++ != 'T' || !number(at, 2, hour) || at == end || *at++ != ':' ||
+            !number(at, 2, minute))
+            return std::nullopt;
+        if (at != end && *at == ':') {
+            const auto [next, error] = std::from_chars(at + 1, end, second);
+            if (error != std::errc())
+                return std::nullopt;
+            at = next;
+        }
+        if (at != end && *at != 'Z')
+            return std::nullopt;
+    }
+    if (hour > 24 || minute > 59 || second < 0 || second >= 61)
+        return std::nullopt;
+    const auto serial = factory.dateSerial(year, month, day);
+    if (!serial)
+        return std::nullopt;
+    return *serial + (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
+}
+
+// Nothing for a value that does not read as its kind (a damaged number or text index).
+std::optional<Cell> ooxmlCell(OrcusImportFactory& factory, const OoxmlCell& cell) {
+    const auto column = static_cast<std::uint16_t>(cell.column);
+    const std::uint16_t style = OrcusImportFactory::fileFormat(cell.format);
+    const std::string_view value = cell.value;
+    switch (cell.kind) {
+    case OoxmlCell::Kind::Number: {
+        double number = 0;
+        const auto [end, error] =
+            std::from_chars(value.data(), value.data() + value.size(), number);
+        if (error != std::errc() || end != value.data() + value.size() || !std::isfinite(number))
+            return std::nullopt;
+        return Cell::number(column, style, number);
+    }
+    case OoxmlCell::Kind::SharedString: {
+        std::size_t index = 0;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), index);
+        if (error != std::errc() || end != value.data() + value.size())
+            return std::nullopt;
+        const auto id = factory.sharedString(index);
+        return id ? std::optional(Cell::text(column, style, *id)) : std::nullopt;
+    }
+    case OoxmlCell::Kind::Error:
+        return Cell::error(column, style, errorCodeOfText(value));
+    case OoxmlCell::Kind::Boolean:
+        return Cell::boolean(column, style, value == "1" || value == "true");
+    case OoxmlCell::Kind::IsoDate:
+        if (const auto serial = isoDateSerial(factory, value))
+            return Cell::number(column, OrcusImportFactory::kDateFormat, *serial);
+        break;
+    case OoxmlCell::Kind::Text:
         break;
     }
-    return Cell::text(column, style, factory.addText(skipped.value));
+    return Cell::text(column, style, factory.addText(value));
 }
 
 void readXlsx(std::span<const std::uint8_t> bytes, const ZipDirectory& directory,
               WorkbookData& workbook) {
-    // Our passes come first: they check every XML part before liborcus parses it, keep the
-    // cells it passes over for later, and hand it the parts padded (see orcus_input_container.h).
+    // Our passes come first: they check every XML part before liborcus parses it and hand it the
+    // parts padded (see orcus_input_container.h). liborcus reads the workbook, its texts and its
+    // styles; the worksheets it gets are stubs, read afterwards by our own pass.
     const PartReader container(bytes);
     OrcusInputContainer input;
     std::set<std::string, std::less<>> added;
@@ -81,15 +151,13 @@ void readXlsx(std::span<const std::uint8_t> bytes, const ZipDirectory& directory
         added.insert(name);
     }
     const OoxmlWorkbookPart part = readOoxmlWorkbookPart(workbookXml.text(), relationships.text());
-    std::vector<std::vector<OoxmlSkippedCell>> skipped(part.sheets.size());
+    std::vector<bool> ownSheet(part.sheets.size());
     for (std::size_t i = 0; i < part.sheets.size(); ++i) {
         const std::string& name = part.sheets[i].part;
         if (name.empty() || !directory.find(name) || !added.insert(name).second)
             continue;
-        const PaddedText xml = container.read(name);
-        readSkippedCells(xml.text(),
-                         [&](const OoxmlSkippedCell& cell) { skipped[i].push_back(cell); });
-        input.add(name, xml.text());
+        ownSheet[i] = true;
+        input.add(name, kWorksheetStub);
     }
     for (const ZipEntry& entry : directory.entries()) {
         if (!isXml(entry.name) || !added.insert(entry.name).second)
@@ -103,13 +171,20 @@ void readXlsx(std::span<const std::uint8_t> bytes, const ZipDirectory& directory
     orcus::orcus_xlsx filter(&factory);
     filter.read_stream(input.finish());
     workbook.dateSystem1904 = part.dateSystem1904;
+    workbook.activeSheet = part.activeSheet;
     // liborcus appends the sheets in the same order; a count that differs means it skipped
     // one, and then positions would name the wrong sheet.
     if (part.sheets.size() == workbook.sheets.size()) {
         for (std::size_t i = 0; i < part.sheets.size(); ++i) {
             workbook.sheets[i].setVisibility(part.sheets[i].visibility);
-            for (const OoxmlSkippedCell& cell : skipped[i])
-                factory.putCell(i, cell.row, skippedOoxmlCell(factory, cell));
+            if (!ownSheet[i])
+                continue;
+            // One worksheet inflated at a time.
+            const PaddedText xml = container.read(part.sheets[i].part);
+            readSheetCells(xml.text(), [&](const OoxmlCell& cell) {
+                if (const auto stored = ooxmlCell(factory, cell))
+                    factory.putCell(i, cell.row, *stored);
+            });
         }
     }
     factory.finish();
