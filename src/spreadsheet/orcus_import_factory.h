@@ -1,9 +1,10 @@
 #pragma once
 
 // Receives what liborcus's .xlsx importer reads and stores it straight into our workbook data:
-// sheets, cells, shared strings, number formats and the date system. Our own passes over .xlsx
-// and .ods parts store their cells here too. Cells are appended as they come; finish() sorts
-// them once at the end.
+// sheets, shared strings, number formats and the date system. The cells come from our own passes
+// over the worksheets and .ods content (liborcus is given worksheet stubs), and would come from
+// liborcus's own cell import the same way. Cells are appended as they come; finish() sorts them
+// once at the end.
 
 #include "spreadsheet/workbook_data.h"
 
