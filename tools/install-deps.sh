@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages that building and testing need and that are missing.
 set -e
-packages="cmake ninja-build g++ pkg-config clang-format qt6-base-dev libgsf-1-dev liborcus-dev libxlsxwriter-dev libfreexl-dev googletest libgtest-dev libbenchmark-dev libsqlite3-dev xvfb xdotool imagemagick fonts-dejavu-core qt6-translations-l10n libxcb1-dev libqt6sql6-sqlite"
+packages="cmake ninja-build g++ pkg-config clang-format qt6-base-dev libgsf-1-dev liborcus-dev libxlsxwriter-dev zlib1g-dev libfreexl-dev googletest libgtest-dev libbenchmark-dev libsqlite3-dev xvfb xdotool imagemagick fonts-dejavu-core qt6-translations-l10n libxcb1-dev libqt6sql6-sqlite"
 missing=""
 for package in $packages; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing="$missing $package"

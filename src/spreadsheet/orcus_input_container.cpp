@@ -15,16 +15,6 @@ void putU32(std::string& out, std::uint32_t value) {
 
 } // namespace
 
-PaddedText::PaddedText(std::vector<unsigned char> inflated) {
-    // liborcus ends what it inflates with a zero byte.
-    size_ = inflated.size();
-    if (size_ > 0 && inflated[size_ - 1] == 0)
-        --size_;
-    bytes_.reserve(size_ + kParserOverread);
-    bytes_.assign(reinterpret_cast<const char*>(inflated.data()), size_);
-    bytes_.append(kParserOverread, ' ');
-}
-
 // Sizes fit 32 bits: the directory's limits allow 512 MiB in all. No checksums: liborcus
 // does not read them.
 void OrcusInputContainer::add(std::string_view name, std::string_view xml) {

@@ -18,7 +18,10 @@ inline constexpr std::size_t kParserOverread = 32;
 // A part's text with kParserOverread readable bytes after it.
 class PaddedText {
 public:
-    explicit PaddedText(std::vector<unsigned char> inflated);
+    // padded holds the text's size bytes, then at least kParserOverread blanks.
+    PaddedText(std::string padded, std::size_t size)
+        : bytes_(std::move(padded))
+        , size_(size) {}
     std::string_view text() const { return {bytes_.data(), size_}; }
 
 private:

@@ -3,6 +3,7 @@
 #include "rtl/errors.h"
 
 #include <algorithm>
+#include <zlib.h>
 
 namespace spreadsheet {
 namespace {
@@ -83,8 +84,41 @@ const ZipEntry* ZipDirectory::find(std::string_view name) const {
 
 std::optional<std::span<const std::uint8_t>>
 ZipDirectory::storedBytes(const ZipEntry& entry) const {
+    return entry.method == 0 ? entryData(entry) : std::nullopt;
+}
+
+std::optional<std::string> ZipDirectory::content(const ZipEntry& entry, std::size_t padding) const {
+    const auto data = entryData(entry);
+    if (!data || (entry.method != 0 && entry.method != 8) ||
+        (entry.method == 0 && data->size() != entry.uncompressedSize))
+        return std::nullopt;
+    const auto size = static_cast<std::size_t>(entry.uncompressedSize);
+    std::string text(size + padding, ' ');
+    if (entry.method == 0) {
+        std::copy(data->begin(), data->end(), text.begin());
+        return text;
+    }
+    z_stream stream{};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) // raw deflate, as ZIP stores it
+        return std::nullopt;
+    // zlib's interface takes non-const input it never writes.
+    stream.next_in = const_cast<Bytef*>(data->data());
+    stream.avail_in = static_cast<uInt>(data->size());
+    stream.next_out = reinterpret_cast<Bytef*>(text.data());
+    stream.avail_out = static_cast<uInt>(size);
+    // Ends at the stream's end, or without progress: out of input, or out of the declared room.
+    int result = Z_OK;
+    do
+        result = inflate(&stream, Z_FINISH);
+    while (result == Z_OK);
+    const bool whole = result == Z_STREAM_END && stream.total_out == size;
+    inflateEnd(&stream);
+    return whole ? std::optional(std::move(text)) : std::nullopt;
+}
+
+std::optional<std::span<const std::uint8_t>> ZipDirectory::entryData(const ZipEntry& entry) const {
     const std::uint64_t header = entry.localHeaderOffset;
-    if (entry.method != 0 || header > bytes_.size() || bytes_.size() - header < kLocalHeaderSize ||
+    if (header > bytes_.size() || bytes_.size() - header < kLocalHeaderSize ||
         u32(bytes_, static_cast<std::size_t>(header)) != kLocalHeader)
         return std::nullopt;
     const auto at = static_cast<std::size_t>(header);

@@ -30,6 +30,10 @@ public:
     const ZipEntry* find(std::string_view name) const;
     // The bytes of a stored (uncompressed) entry; nothing for a compressed or damaged one.
     std::optional<std::span<const std::uint8_t>> storedBytes(const ZipEntry& entry) const;
+    // The entry's content, stored or deflated, followed by padding blanks; nothing when its data
+    // is damaged or does not inflate to exactly the size the directory gives (so it never grows
+    // beyond what checkLimits allowed).
+    std::optional<std::string> content(const ZipEntry& entry, std::size_t padding) const;
 
     // Throws rtl::FileFormatError naming the file when an entry cannot be inflated within the
     // limits below or its data lies outside the file.
@@ -41,6 +45,9 @@ public:
     static constexpr std::size_t kMaxEntries = 65'536;
 
 private:
+    // The entry's bytes as the container holds them, after its local header.
+    std::optional<std::span<const std::uint8_t>> entryData(const ZipEntry& entry) const;
+
     std::span<const std::uint8_t> bytes_;
     std::vector<ZipEntry> entries_;
 };

@@ -20,7 +20,6 @@
 #include <orcus/orcus_xlsx.hpp>
 #include <orcus/stream.hpp>
 #include <orcus/zip_archive.hpp>
-#include <orcus/zip_archive_stream.hpp>
 #include <set>
 
 namespace spreadsheet {
@@ -30,25 +29,27 @@ constexpr std::string_view kOdsMediaType = "application/vnd.oasis.opendocument.s
 
 enum class ZipKind { Xlsx, Ods };
 
-// The parts of the container, inflated by liborcus one at a time.
+// The parts of the container, inflated one at a time straight into padded buffers.
 class PartReader {
 public:
-    explicit PartReader(std::span<const std::uint8_t> bytes)
-        : stream_(bytes.data(), bytes.size())
-        , archive_(&stream_) {
-        archive_.load();
-    }
+    explicit PartReader(const ZipDirectory& directory)
+        : directory_(directory) {}
     // Empty when the container lacks the entry.
     PaddedText read(std::string_view name) const {
-        std::vector<unsigned char> bytes;
-        if (!archive_.read_file_entry(name, bytes))
-            bytes.clear();
-        return PaddedText(std::move(bytes));
+        const ZipEntry* entry = directory_.find(name);
+        if (entry == nullptr)
+            return PaddedText(std::string(kParserOverread, ' '), 0);
+        std::optional<std::string> text = directory_.content(*entry, kParserOverread);
+        if (!text)
+            throw rtl::Error(
+                QStringLiteral("файл пошкоджено або обрізано: частину \"%1\" архіву "
+                               "ZIP не вдається розпакувати")
+                    .arg(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))));
+        return PaddedText(std::move(*text), static_cast<std::size_t>(entry->uncompressedSize));
     }
 
 private:
-    orcus::zip_archive_stream_blob stream_;
-    orcus::zip_archive archive_;
+    const ZipDirectory& directory_;
 };
 
 bool isXml(std::string_view name) {
@@ -134,12 +135,11 @@ std::optional<Cell> ooxmlCell(OrcusImportFactory& factory, const OoxmlCell& cell
     return Cell::text(column, style, factory.addText(value));
 }
 
-void readXlsx(std::span<const std::uint8_t> bytes, const ZipDirectory& directory,
-              WorkbookData& workbook) {
+void readXlsx(const ZipDirectory& directory, WorkbookData& workbook) {
     // Our passes come first: they check every XML part before liborcus parses it and hand it the
     // parts padded (see orcus_input_container.h). liborcus reads the workbook, its texts and its
     // styles; the worksheets it gets are stubs, read afterwards by our own pass.
-    const PartReader container(bytes);
+    const PartReader container(directory);
     OrcusInputContainer input;
     std::set<std::string, std::less<>> added;
     const PaddedText workbookXml = container.read("xl/workbook.xml");
@@ -219,9 +219,9 @@ Cell odfCell(OrcusImportFactory& factory, const OdfCell& cell) {
 }
 
 // Our own pass reads .ods whole (see odf_content_values.h); the factory stores what it reads.
-void readOds(std::span<const std::uint8_t> bytes, WorkbookData& workbook) {
+void readOds(const ZipDirectory& directory, WorkbookData& workbook) {
     OrcusImportFactory factory(workbook);
-    const PaddedText content = PartReader(bytes).read("content.xml");
+    const PaddedText content = PartReader(directory).read("content.xml");
     OdfContentHandlers handlers;
     handlers.nullDate = [&](int year, int month, int day) {
         factory.get_global_settings()->set_origin_date(year, month, day);
@@ -270,9 +270,9 @@ WorkbookData readZipWorkbook(std::span<const std::uint8_t> bytes, const QString&
     WorkbookData workbook;
     try {
         if (kind == ZipKind::Xlsx)
-            readXlsx(bytes, *directory, workbook);
+            readXlsx(*directory, workbook);
         else
-            readOds(bytes, workbook);
+            readOds(*directory, workbook);
     } catch (const rtl::FileFormatError&) {
         throw;
     } catch (const rtl::Error& error) {
