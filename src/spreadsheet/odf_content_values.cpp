@@ -1,5 +1,6 @@
 #include "spreadsheet/odf_content_values.h"
 
+#include "spreadsheet/iso_date_time.h"
 #include "spreadsheet/xml_part_check.h"
 
 #include <algorithm>
@@ -34,23 +35,15 @@ bool expect(std::string_view text, std::size_t& at, char c) {
     return true;
 }
 
-// "2021-03-15" or "2021-03-15T08:30:00.5": the date and the time of day in days.
+// The date and the time of day in days.
 bool parseDate(std::string_view text, OdfCell& cell) {
-    std::size_t at = 0;
-    if (!readInt(text, at, cell.year) || !expect(text, at, '-') || !readInt(text, at, cell.month) ||
-        !expect(text, at, '-') || !readInt(text, at, cell.day))
+    const auto date = parseIsoDateTime(text);
+    if (!date)
         return false;
-    cell.number = 0;
-    if (at == text.size())
-        return true;
-    int hour = 0, minute = 0;
-    if (!expect(text, at, 'T') || !readInt(text, at, hour) || !expect(text, at, ':') ||
-        !readInt(text, at, minute) || !expect(text, at, ':'))
-        return false;
-    const auto second = parseDouble(text.substr(at));
-    if (!second || hour > 24 || minute > 59 || *second < 0 || *second >= 61)
-        return false;
-    cell.number = (hour * 3600.0 + minute * 60.0 + *second) / 86400.0;
+    cell.year = date->year;
+    cell.month = date->month;
+    cell.day = date->day;
+    cell.number = date->dayFraction;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "rtl/errors.h"
 #include "spreadsheet/cell_display_text.h"
 #include "spreadsheet/file_sniffer.h"
+#include "spreadsheet/iso_date_time.h"
 #include "spreadsheet/odf_content_values.h"
 #include "spreadsheet/ooxml_sheet_values.h"
 #include "spreadsheet/ooxml_workbook_part.h"
@@ -63,40 +64,12 @@ constexpr std::string_view kWorksheetStub =
     "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
     "<sheetData/></worksheet>";
 
-// "2024-03-15", optionally followed by "T08:30:00" (seconds and their fraction optional).
 std::optional<double> isoDateSerial(const OrcusImportFactory& factory, std::string_view text) {
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0;
-    double second = 0;
-    const char* const end = text.data() + text.size();
-    const auto number = [&](const char*& at, std::size_t digits, int& value) {
-        const auto [next, error] = std::from_chars(at, std::min(end, at + digits), value);
-        const bool ok = error == std::errc() && next == at + digits;
-        at = next;
-        return ok;
-    };
-    const char* at = text.data();
-    if (!number(at, 4, year) || at == end || *at++ != '-' || !number(at, 2, month) || at == end ||
-        *at++ != '-' || !number(at, 2, day))
+    const auto date = parseIsoDateTime(text);
+    if (!date)
         return std::nullopt;
-    if (at != end) {
-        if (*at++ != 'T' || !number(at, 2, hour) || at == end || *at++ != ':' ||
-            !number(at, 2, minute))
-            return std::nullopt;
-        if (at != end && *at == ':') {
-            const auto [next, error] = std::from_chars(at + 1, end, second);
-            if (error != std::errc())
-                return std::nullopt;
-            at = next;
-        }
-        if (at != end && *at != 'Z')
-            return std::nullopt;
-    }
-    if (hour > 24 || minute > 59 || second < 0 || second >= 61)
-        return std::nullopt;
-    const auto serial = factory.dateSerial(year, month, day);
-    if (!serial)
-        return std::nullopt;
-    return *serial + (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
+    const auto serial = factory.dateSerial(date->year, date->month, date->day);
+    return serial ? std::optional(*serial + date->dayFraction) : std::nullopt;
 }
 
 // Nothing for a value that does not read as its kind (a damaged number or text index).

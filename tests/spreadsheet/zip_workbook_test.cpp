@@ -1,6 +1,7 @@
 // .xlsx and .ods workbooks told by their content, and what our own passes add to what liborcus
 // reads: far cells, repeated .ods rows and columns, value types it skips.
 
+#include "spreadsheet/iso_date_time.h"
 #include "spreadsheet/workbook.h"
 #include "support/fixture_path.h"
 #include "support/zip_builder.h"
@@ -87,6 +88,32 @@ TEST(ZipWorkbook, XlsxValueKindsAndCellsWithoutValues) {
         EXPECT_EQ(workbook.ActiveSheet().findCell(2, column), nullptr) << column;
     EXPECT_EQ(workbook.ActiveSheetAsTable().Rows(), 3);
     EXPECT_EQ(workbook.ActiveSheetAsTable().Columns(), 7);
+}
+
+TEST(ZipWorkbook, IsoDatesAsBothKindsWriteThem) {
+    const struct {
+        const char* text;
+        bool reads;
+        double dayFraction;
+    } cases[] = {
+        {"2021-03-15", true, 0},
+        {"2021-03-15T06:00", true, 0.25},
+        {"2021-03-15T18:00:00", true, 0.75},
+        {"2021-03-15T12:00:00.000Z", true, 0.5},
+        {"2021-3-15", false, 0},
+        {"2021-03-15T25:00:00", false, 0},
+        {"2021-03-15T10:30:00x", false, 0},
+        {"2021-03-15 10:30:00", false, 0},
+        {"", false, 0},
+    };
+    for (const auto& c : cases) {
+        const auto date = spreadsheet::parseIsoDateTime(c.text);
+        ASSERT_EQ(date.has_value(), c.reads) << c.text;
+        if (!date)
+            continue;
+        EXPECT_EQ(date->year * 10000 + date->month * 100 + date->day, 20210315) << c.text;
+        EXPECT_DOUBLE_EQ(date->dayFraction, c.dayFraction) << c.text;
+    }
 }
 
 // Repeated rows and columns hold copies of their cells; a long run of empty rows costs nothing.
