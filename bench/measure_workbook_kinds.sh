@@ -3,9 +3,9 @@
 # .xlsx into CSV, interleaved in one run so that outside load hits all alike:
 #   xls2bin.xlsx   rx90conv xls2bin goods.xlsx        against  xls2bin.xls   (goal <= 3x)
 #   soffice.csv    soffice --convert-to csv goods.xlsx          against  xls2bin.xlsx (goal >= 5x)
-# goods.xls and goods.xlsx are what rx90conv bin2xls writes of the database (make_register_files);
-# goods.ods is LibreOffice's conversion of goods.xls (skipped, with the CSV case, when soffice is
-# not installed).
+# goods.xls and goods.xlsx are what rx90conv bin2xls writes of the database (make_register_files;
+# its .xlsx holds inline texts); goods.ods and lo.xlsx (shared texts) are LibreOffice's conversions
+# of goods.xls (skipped, with the CSV case, when soffice is not installed).
 #
 #   bench/measure_workbook_kinds.sh [BUILD_DIR] [RUNS]      (defaults: build, 5)
 #
@@ -37,7 +37,11 @@ kinds="xls xlsx"
 if [ -n "$soffice" ]; then
     "$soffice" "$profile" --headless --convert-to ods --outdir "$work" "$work/goods.xls" \
         >/dev/null 2>&1
-    kinds="$kinds ods"
+    mkdir "$work/lo"
+    "$soffice" "$profile" --headless --convert-to xlsx --outdir "$work/lo" "$work/goods.xls" \
+        >/dev/null 2>&1
+    mv "$work/lo/goods.xlsx" "$work/goods.lo.xlsx"
+    kinds="$kinds lo.xlsx ods"
 fi
 for kind in $kinds; do
     env LANG=uk_UA.UTF-8 "$rx90conv" xls2bin "$work/goods.$kind" "$work/from-$kind.bin"
@@ -61,13 +65,13 @@ while [ "$i" -lt "$runs" ]; do
     i=$((i + 1))
 done
 
-printf '%-12s %17s %17s %17s %19s\n' "" "wall s" "user s" "sys s" "max RSS MiB"
-printf '%-12s %8s %8s %8s %8s %8s %8s %9s %9s\n' "" median min median min median min median min
+printf '%-15s %17s %17s %17s %19s\n' "" "wall s" "user s" "sys s" "max RSS MiB"
+printf '%-15s %8s %8s %8s %8s %8s %8s %9s %9s\n' "" median min median min median min median min
 names=""
 for kind in $kinds; do names="$names xls2bin.$kind"; done
 [ -n "$soffice" ] && names="$names soffice.csv"
 for name in $names; do
-    report "$name" 12
+    report "$name" 15
 done
 
 median() { summary "$work/$1" 1 | cut -d' ' -f1; }
@@ -76,6 +80,7 @@ ratio() {
         awk '{ printf "%.2f", ($2 > 0) ? $1 / $2 : 0 }')x ($3)"
 }
 ratio xls2bin.xlsx xls2bin.xls "goal <= 3x"
+[ -n "$soffice" ] && ratio xls2bin.lo.xlsx xls2bin.xls "goal <= 3x"
 [ -n "$soffice" ] && ratio xls2bin.ods xls2bin.xls "no goal"
 [ -n "$soffice" ] && ratio soffice.csv xls2bin.xlsx "goal >= 5x"
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
