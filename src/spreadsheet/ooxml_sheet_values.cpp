@@ -149,7 +149,56 @@ private:
     bool inPhonetic_ = false;
 };
 
+class SharedStringsHandler : public orcus::sax_handler {
+public:
+    explicit SharedStringsHandler(const std::function<void(std::string_view)>& put)
+        : put_(put) {}
+
+    void start_element(const orcus::sax::parser_element& element) {
+        nesting.open(element.ns, element.name);
+        if (element.name == "si") {
+            inItem_ = true;
+            text_.clear();
+        } else if (element.name == "t") {
+            inText_ = true;
+        } else if (element.name == "rPh") {
+            inPhonetic_ = true;
+        }
+    }
+    void end_element(const orcus::sax::parser_element& element) {
+        nesting.close(element.ns, element.name);
+        if (element.name == "si" && inItem_) {
+            put_(text_);
+            inItem_ = false;
+        } else if (element.name == "t") {
+            inText_ = false;
+        } else if (element.name == "rPh") {
+            inPhonetic_ = false;
+        }
+    }
+    void characters(std::string_view text, bool) {
+        if (inItem_ && inText_ && !inPhonetic_)
+            text_ += text;
+    }
+
+    XmlNesting nesting;
+
+private:
+    const std::function<void(std::string_view)>& put_;
+    std::string text_;
+    bool inItem_ = false;
+    bool inText_ = false;
+    bool inPhonetic_ = false;
+};
+
 } // namespace
+
+void readSharedStrings(std::string_view part, const std::function<void(std::string_view)>& put) {
+    screenXml(part);
+    SharedStringsHandler handler(put);
+    orcus::sax_parser<SharedStringsHandler>(part.data(), part.size(), handler).parse();
+    handler.nesting.finish();
+}
 
 void readSheetCells(std::string_view worksheet, const std::function<void(const OoxmlCell&)>& put) {
     screenXml(worksheet);

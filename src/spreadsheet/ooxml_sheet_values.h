@@ -1,9 +1,9 @@
 #pragma once
 
-// The cells of an .xlsx worksheet, read by a pass of our own over its XML (with liborcus's XML
-// parser), which also checks that its elements close in order (see xml_part_check.h). liborcus
-// 0.17's own worksheet import passes over error values, Boolean and error formula results and
-// inline strings, and takes several times as long.
+// The cells of an .xlsx worksheet and its shared texts, read by a pass of our own over its XML
+// (with liborcus's XML parser), which also checks that its elements close in order (see
+// xml_part_check.h). liborcus 0.17's own worksheet import passes over error values, Boolean and
+// error formula results and inline strings, and takes several times as long.
 
 #include <cstddef>
 #include <functional>
@@ -26,5 +26,9 @@ struct OoxmlCell {
 // Calls put for each cell that holds a value, in the order of the XML. Throws what liborcus's
 // parser throws for malformed XML.
 void readSheetCells(std::string_view worksheet, const std::function<void(const OoxmlCell&)>& put);
+
+// Calls put for each of the workbook's shared texts (xl/sharedStrings.xml), in their order, as
+// plain text: rich text runs joined, reading aids left out. Throws as readSheetCells does.
+void readSharedStrings(std::string_view part, const std::function<void(std::string_view)>& put);
 
 } // namespace spreadsheet

@@ -55,19 +55,27 @@ public:
             id_ = attribute.value;
         else if (attribute.name == "Target")
             target_ = attribute.value;
+        else if (attribute.name == "Type")
+            type_ = attribute.value;
     }
     void start_element(const orcus::sax::parser_element& element) {
-        if (element.name == "Relationship")
+        if (element.name == "Relationship") {
             targets[id_] = target_;
+            if (std::string_view(type_).ends_with("/sharedStrings"))
+                sharedStrings = target_;
+        }
         id_.clear();
         target_.clear();
+        type_.clear();
     }
 
     std::map<std::string, std::string> targets;
+    std::string sharedStrings;
 
 private:
     std::string id_;
     std::string target_;
+    std::string type_;
 };
 
 // Targets are relative to xl/ unless they start at the container's root.
@@ -88,6 +96,8 @@ OoxmlWorkbookPart readOoxmlWorkbookPart(std::string_view workbook, std::string_v
     if (!relationships.empty())
         orcus::sax_parser<RelationshipsHandler>(relationships.data(), relationships.size(), links)
             .parse();
+    if (!links.sharedStrings.empty())
+        handler.result.sharedStrings = partPath(links.sharedStrings);
     for (std::size_t i = 0; i < handler.result.sheets.size(); ++i)
         if (const auto found = links.targets.find(handler.ids[i]); found != links.targets.end())
             handler.result.sheets[i].part = partPath(found->second);

@@ -21,6 +21,7 @@ struct OoxmlWorkbookPart {
     std::vector<OoxmlSheetEntry> sheets; // in workbook order, as liborcus appends them
     bool dateSystem1904 = false;
     int activeSheet = 0;
+    std::string sharedStrings; // the shared texts' path in the container, "" when it has none
 };
 
 // workbook is the XML of xl/workbook.xml, relationships that of xl/_rels/workbook.xml.rels.

@@ -64,6 +64,11 @@ constexpr std::string_view kWorksheetStub =
     "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
     "<sheetData/></worksheet>";
 
+// The shared texts as liborcus gets them: our own pass has read them already.
+constexpr std::string_view kSharedStringsStub =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"/>";
+
 std::optional<double> isoDateSerial(const OrcusImportFactory& factory, std::string_view text) {
     const auto date = parseIsoDateTime(text);
     if (!date)
@@ -110,8 +115,9 @@ std::optional<Cell> ooxmlCell(OrcusImportFactory& factory, const OoxmlCell& cell
 
 void readXlsx(const ZipDirectory& directory, WorkbookData& workbook) {
     // Our passes come first: they check every XML part before liborcus parses it and hand it the
-    // parts padded (see orcus_input_container.h). liborcus reads the workbook, its texts and its
-    // styles; the worksheets it gets are stubs, read afterwards by our own pass.
+    // parts padded (see orcus_input_container.h). liborcus reads the workbook and its styles; the
+    // shared texts are read by our own pass before it, the worksheets after it, and it gets stubs
+    // of both.
     const PartReader container(directory);
     OrcusInputContainer input;
     std::set<std::string, std::less<>> added;
@@ -124,6 +130,14 @@ void readXlsx(const ZipDirectory& directory, WorkbookData& workbook) {
         added.insert(name);
     }
     const OoxmlWorkbookPart part = readOoxmlWorkbookPart(workbookXml.text(), relationships.text());
+    OrcusImportFactory factory(workbook);
+    if (!part.sharedStrings.empty() && directory.find(part.sharedStrings) &&
+        added.insert(part.sharedStrings).second) {
+        const PaddedText xml = container.read(part.sharedStrings);
+        readSharedStrings(
+            xml.text(), [&](std::string_view text) { factory.get_shared_strings()->append(text); });
+        input.add(part.sharedStrings, kSharedStringsStub);
+    }
     std::vector<bool> ownSheet(part.sheets.size());
     for (std::size_t i = 0; i < part.sheets.size(); ++i) {
         const std::string& name = part.sheets[i].part;
@@ -140,7 +154,6 @@ void readXlsx(const ZipDirectory& directory, WorkbookData& workbook) {
         input.add(entry.name, xml.text());
     }
 
-    OrcusImportFactory factory(workbook);
     orcus::orcus_xlsx filter(&factory);
     filter.read_stream(input.finish());
     workbook.dateSystem1904 = part.dateSystem1904;

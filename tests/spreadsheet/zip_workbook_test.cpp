@@ -73,14 +73,18 @@ TEST(ZipWorkbook, XlsxFarCellsErrorsAndInlineStrings) {
 TEST(ZipWorkbook, XlsxValueKindsAndCellsWithoutValues) {
     const std::string sheet = R"(<?xml version="1.0" encoding="UTF-8"?>
 <worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>
-<row r="2"><c><v>1.5E+2</v></c><c t="d"><v>2021-03-15T10:30:00</v></c><c t="str"><f>A1&amp;"x"</f><v>150x</v></c><c t="n"><v>-0.25</v></c></row>
+<row r="2"><c><v>1.5E+2</v></c><c t="d"><v>2021-03-15T10:30:00</v></c><c t="str"><f>A1&amp;"x"</f><v>150x</v></c><c t="n"><v>-0.25</v></c><c r="E2" t="s"><v>1</v></c><c r="F2" t="s"><v>0</v></c></row>
 <row><c r="B3" t="d"><v>2020-02-29</v></c><c r="C3" s="1"/><c r="D3"><f>1+1</f></c><c r="E3" t="s"><v>99</v></c><c r="F3"><v>1,5</v></c><c r="G3" t="d"><v>кінець</v></c></row>
 </sheetData></worksheet>)";
     spreadsheet::Workbook workbook(comma);
+    // Rich text runs read as their plain text, without the reading aid.
+    const std::string sharedStrings = R"(<?xml version="1.0" encoding="UTF-8"?>
+<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count="2" uniqueCount="2">
+<si><t>Хліб</t></si><si><r><t>Ґан</t></r><r><rPr><b/></rPr><t xml:space="preserve">ок </t></r><rPh sb="0" eb="1"><t>x</t></rPh></si></sst>)";
     workbook.LoadFromStream(bytesOf(test_support::xlsxWithSheet(
-        sheet, R"(<bookViews><workbookView activeTab="0"/></bookViews>)")));
-    const char16_t* second[] = {u"150", u"15.03.2021", u"150x", u"-0,25"};
-    for (int column = 0; column < 4; ++column)
+        sheet, R"(<bookViews><workbookView activeTab="0"/></bookViews>)", sharedStrings)));
+    const char16_t* second[] = {u"150", u"15.03.2021", u"150x", u"-0,25", u"Ґанок ", u"Хліб"};
+    for (int column = 0; column < 6; ++column)
         EXPECT_EQ(cell(workbook, 1, column), QString::fromUtf16(second[column])) << column;
     EXPECT_EQ(cell(workbook, 2, 1), u"29.02.2020");
     EXPECT_EQ(cell(workbook, 2, 6), u"кінець") << "a date that does not read stays its text";

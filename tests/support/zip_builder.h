@@ -89,9 +89,15 @@ inline std::string zipContainer(const std::vector<ZipPart>& parts) {
     return out;
 }
 
-// The smallest .xlsx our reader takes: one sheet "S" whose worksheet XML is given.
-inline std::string xlsxWithSheet(std::string_view worksheet, std::string_view workbookExtra = {}) {
-    return zipContainer({
+// The smallest .xlsx our reader takes: one sheet "S" whose worksheet XML is given, and the shared
+// texts' part when one is given.
+inline std::string xlsxWithSheet(std::string_view worksheet, std::string_view workbookExtra = {},
+                                 std::string_view sharedStrings = {}) {
+    const std::string sharedStringsLink =
+        sharedStrings.empty()
+            ? std::string()
+            : R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>)";
+    std::vector<ZipPart> parts = {
         {"[Content_Types].xml",
          R"(<?xml version="1.0" encoding="UTF-8"?>
 <Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">
@@ -113,10 +119,13 @@ inline std::string xlsxWithSheet(std::string_view worksheet, std::string_view wo
         {"xl/_rels/workbook.xml.rels",
          R"(<?xml version="1.0" encoding="UTF-8"?>
 <Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
-<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>
-</Relationships>)"},
+<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)" +
+             sharedStringsLink + "</Relationships>"},
         {"xl/worksheets/sheet1.xml", std::string(worksheet)},
-    });
+    };
+    if (!sharedStrings.empty())
+        parts.push_back({"xl/sharedStrings.xml", std::string(sharedStrings)});
+    return zipContainer(parts);
 }
 
 // The smallest .ods our reader takes, with the given content.xml.
