@@ -88,14 +88,19 @@ void screenXml(std::string_view xml) {
         }
         throw orcus::xml_structure_error("unclosed tag");
     };
-    std::size_t at = 0;
-    while ((at = xml.find('<', at)) != std::string_view::npos) {
+    // Byte by byte: tags are a few bytes apart, closer than a library search pays for.
+    for (std::size_t at = 0;;) {
+        while (at < xml.size() && xml[at] != '<')
+            ++at;
+        if (at >= xml.size())
+            break;
+        const char next = at + 1 < xml.size() ? xml[at + 1] : '\0';
         const std::string_view rest = xml.substr(at);
-        if (rest.starts_with("<!--"))
+        if (next == '!' && rest.starts_with("<!--"))
             at = skipPast(at + 4, "-->");
-        else if (rest.starts_with("<![CDATA["))
+        else if (next == '!' && rest.starts_with("<![CDATA["))
             at = skipPast(at + 9, "]]>");
-        else if (rest.starts_with("<?"))
+        else if (next == '?')
             at = skipMarkup(at + 2, "?>");
         else
             at = skipMarkup(at + 1, ">");
