@@ -18,19 +18,11 @@ namespace {
 
 // A workbook beyond this many cells is no goods list: refuse it before it takes all memory.
 constexpr std::size_t kMaxCells = 16u << 20;
-// Positions of formatted cells still waiting for their value (.xlsx formula results come
-// last, after every other cell of the file).
-constexpr std::size_t kMaxLooseFormats = 1u << 20;
 
 constexpr std::uint16_t kNone = OrcusImportFactory::kNoFormat;
 
 bool inSheet(ss::row_t row, ss::col_t column) {
     return row >= 0 && row < Sheet::kMaxRows && column >= 0 && column < Sheet::kMaxColumns;
-}
-
-std::uint64_t key(ss::row_t row, ss::col_t column) {
-    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(row)) << 32 |
-           static_cast<std::uint32_t>(column);
 }
 
 } // namespace
@@ -127,9 +119,9 @@ private:
     std::string segments_;
 };
 
-// One sheet's cells. A cell's format comes right after its value, or long before it for a
-// formula, whose result liborcus passes on at the end: the last value waits for a format that
-// follows, and a format without a value waits for the value.
+// One sheet's cells. Our own passes give each cell with its format; liborcus, which gets
+// worksheet stubs, passes none, so the formats it could give apart from their cells are not
+// kept.
 class OrcusSheet final : public ss::iface::import_sheet {
 public:
     OrcusSheet(OrcusImportFactory& factory, std::size_t index)
@@ -159,15 +151,7 @@ public:
             put(row, column, Cell::number(0, OrcusImportFactory::kDateFormat, *serial + time));
         }
     }
-    void set_format(ss::row_t row, ss::col_t column, std::size_t xf) override {
-        const std::uint16_t style = OrcusImportFactory::fileFormat(xf);
-        if (pending_ && pending_->row == row && pending_->cell.column == column) {
-            if (pending_->cell.style == OrcusImportFactory::kNoFormat)
-                pending_->cell.style = style;
-        } else if (inSheet(row, column) && looseFormats_.size() < kMaxLooseFormats) {
-            looseFormats_[key(row, column)] = style;
-        }
-    }
+    void set_format(ss::row_t, ss::col_t, std::size_t) override {}
     void set_format(ss::row_t, ss::col_t, ss::row_t, ss::col_t, std::size_t) override {}
     void fill_down_cells(ss::row_t, ss::col_t, ss::row_t) override {}
     ss::range_size_t get_sheet_size() const override {
@@ -177,30 +161,17 @@ public:
     ss::iface::import_sheet_view* get_sheet_view() override { return &view_; }
     ss::iface::import_array_formula* get_array_formula() override { return &arrayFormula_; }
 
-    // A cell's value kind and style chosen by the caller; a format seen for the position
-    // applies only when the caller chose none.
+    // Positions beyond the sheet are dropped.
     void put(ss::row_t row, ss::col_t column, Cell cell) {
-        flush();
         if (!inSheet(row, column))
-            return;
-        cell.column = static_cast<std::uint16_t>(column);
-        if (cell.style == OrcusImportFactory::kNoFormat && !looseFormats_.empty()) {
-            if (const auto found = looseFormats_.find(key(row, column));
-                found != looseFormats_.end())
-                cell.style = found->second;
-        }
-        pending_ = Pending{row, cell};
-    }
-    void putText(ss::row_t row, ss::col_t column, std::string_view text) {
-        put(row, column, Cell::text(0, kNone, factory_.addText(text)));
-    }
-    void flush() {
-        if (!pending_)
             return;
         if (++factory_.cellCount_ > kMaxCells)
             throw rtl::Error(QStringLiteral("книга містить надто багато комірок"));
-        factory_.workbook_.sheets[index_].appendCell(pending_->row, pending_->cell);
-        pending_.reset();
+        cell.column = static_cast<std::uint16_t>(column);
+        factory_.workbook_.sheets[index_].appendCell(row, cell);
+    }
+    void putText(ss::row_t row, ss::col_t column, std::string_view text) {
+        put(row, column, Cell::text(0, kNone, factory_.addText(text)));
     }
 
 private:
@@ -277,18 +248,11 @@ private:
         std::size_t index_;
     };
 
-    struct Pending {
-        ss::row_t row;
-        Cell cell;
-    };
-
     OrcusImportFactory& factory_;
     std::size_t index_;
     Formula formula_;
     ArrayFormula arrayFormula_;
     View view_;
-    std::optional<Pending> pending_;
-    std::unordered_map<std::uint64_t, std::uint16_t> looseFormats_;
 };
 
 OrcusImportFactory::OrcusImportFactory(WorkbookData& workbook)
@@ -386,7 +350,6 @@ void OrcusImportFactory::finish() {
     styles[kPercentFormat] = table.addStyle({0, 10});
     styles[kNoFormat] = 0;
     for (std::size_t i = 0; i < sheets_.size(); ++i) {
-        sheets_[i]->flush();
         workbook_.sheets[i].finishReading();
         workbook_.sheets[i].mapStyles(styles);
     }

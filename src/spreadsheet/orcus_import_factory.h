@@ -12,7 +12,6 @@
 #include <optional>
 #include <orcus/spreadsheet/import_interface.hpp>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace spreadsheet {
