@@ -33,9 +33,9 @@ WorkbookData readWorkbook(std::span<const std::uint8_t> bytes, const QString& fi
 }
 
 WorkbookData loadWorkbook(const QString& path) {
-    const QByteArray head = rtl::readFileHead(path, sizeof kZipSignature);
+    const QByteArray head = rtl::readFileHead(path, kXlsHeadSize);
     if (!isZip(bytesOf(head)))
-        return loadXlsFile(path);
+        return loadXlsFile(path, bytesOf(head));
     // liborcus reads the container from memory; this is the only copy of the file.
     if (rtl::fileStatus(path).size > kMaxZipFileSize)
         throw rtl::FileFormatError(path,

@@ -52,13 +52,10 @@ WorkbookData readXlsFile(std::span<const std::uint8_t> bytes, const QString& fil
     return readWorkbookStream(readCompoundFile(bytes, fileName), fileName);
 }
 
-WorkbookData loadXlsFile(const QString& path) {
-    // The head tells a foreign file from a compound file; the container is then read from disk
-    // sector by sector, so the file is never held in memory whole.
-    const QByteArray head = rtl::readFileHead(path, 4096);
-    requireCompoundFile(std::span(reinterpret_cast<const std::uint8_t*>(head.constData()),
-                                  static_cast<std::size_t>(head.size())),
-                        path);
+WorkbookData loadXlsFile(const QString& path, std::span<const std::uint8_t> head) {
+    // The container is read from disk sector by sector, so the file is never held in memory
+    // whole.
+    requireCompoundFile(head, path);
     return readWorkbookStream(readCompoundFile(path), path);
 }
 

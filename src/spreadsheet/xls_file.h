@@ -13,8 +13,10 @@ namespace spreadsheet {
 
 // Throws rtl::FileFormatError naming the file and telling what is wrong with it.
 WorkbookData readXlsFile(std::span<const std::uint8_t> bytes, const QString& fileName);
-// The same from a file on disk (rtl::IoError when it cannot be read).
-WorkbookData loadXlsFile(const QString& path);
+// The same from a file on disk (rtl::IoError when it cannot be read), whose first bytes (up to
+// kXlsHeadSize) the caller has read: they tell a foreign file from a compound file.
+inline constexpr qint64 kXlsHeadSize = 4096;
+WorkbookData loadXlsFile(const QString& path, std::span<const std::uint8_t> head);
 
 // Throws rtl::Error when a sheet is beyond what the format holds (naming the sheet).
 std::vector<std::uint8_t> writeXlsFile(const WorkbookData& workbook);
