@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -24,31 +25,22 @@ TEST(Rx90convOutputs, ADeviceOrPipeIsWrittenInPlaceAndAFolderIsRefused) {
     const QString goods = dir.filePath(QStringLiteral("goods.bin"));
     writeFile(goods, goodsDatabase());
 
-    // A FIFO stays a FIFO, and its reader gets the workbook.
-    const QString fifo = dir.filePath(QStringLiteral("pipe.xls"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    QProcess reader;
-    reader.start(QStringLiteral("cat"), {fifo});
-    ASSERT_TRUE(reader.waitForStarted());
-    const ProcessResult piped = rx90conv({QStringLiteral("bin2xls"), goods, fifo});
-    if (!reader.waitForFinished(10'000))
-        reader.kill(); // nobody opened the FIFO for writing
-    EXPECT_EQ(piped.exitCode, 0) << piped.err.toStdString();
-    EXPECT_TRUE(isFifo(fifo));
-    EXPECT_TRUE(reader.readAllStandardOutput().startsWith("\xD0\xCF\x11\xE0"));
-
-    // The same for a workbook that goes out as .xlsx through a file of its own first.
-    const QString xlsxFifo = dir.filePath(QStringLiteral("pipe.xlsx"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(xlsxFifo).constData(), 0600), 0);
-    QProcess xlsxReader;
-    xlsxReader.start(QStringLiteral("cat"), {xlsxFifo});
-    ASSERT_TRUE(xlsxReader.waitForStarted());
-    const ProcessResult xlsxPiped = rx90conv({QStringLiteral("bin2xls"), goods, xlsxFifo});
-    if (!xlsxReader.waitForFinished(10'000))
-        xlsxReader.kill();
-    EXPECT_EQ(xlsxPiped.exitCode, 0) << xlsxPiped.err.toStdString();
-    EXPECT_TRUE(isFifo(xlsxFifo));
-    EXPECT_TRUE(xlsxReader.readAllStandardOutput().startsWith("PK\x03\x04"));
+    // A FIFO stays a FIFO, and its reader gets the workbook, .xls or .xlsx (which goes out
+    // through a file of its own first).
+    for (const auto& [name, magic] :
+         {std::pair("pipe.xls", "\xD0\xCF\x11\xE0"), std::pair("pipe.xlsx", "PK\x03\x04")}) {
+        const QString fifo = dir.filePath(QString::fromLatin1(name));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0) << name;
+        QProcess reader;
+        reader.start(QStringLiteral("cat"), {fifo});
+        ASSERT_TRUE(reader.waitForStarted()) << name;
+        const ProcessResult piped = rx90conv({QStringLiteral("bin2xls"), goods, fifo});
+        if (!reader.waitForFinished(10'000))
+            reader.kill(); // nobody opened the FIFO for writing
+        EXPECT_EQ(piped.exitCode, 0) << name << ": " << piped.err.toStdString();
+        EXPECT_TRUE(isFifo(fifo)) << name;
+        EXPECT_TRUE(reader.readAllStandardOutput().startsWith(magic)) << name;
+    }
 
     // /dev/stdout as a pipe to the caller. (Not /dev/null: a regression run as root would put a
     // regular file in its place.)
