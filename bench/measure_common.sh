@@ -34,3 +34,10 @@ report() {
     line="$line $(summary "$work/$1" 4 | awk '{ printf "%9.1f %9.1f", $1 / 1024, $2 / 1024 }')"
     echo "$line"
 }
+
+# Stops unless every tool given is built in $build.
+require_built() {
+    for tool in "$@"; do
+        [ -x "$tool" ] || { echo "$tool is not built: cmake --build $build" >&2; exit 1; }
+    done
+}

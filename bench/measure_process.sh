@@ -18,13 +18,8 @@ build=$(cd "${1:-$root/build}" && pwd)
 runs=${2:-5}
 
 . "$root/bench/measure_common.sh"
-for tool in "$build/bench/make_big_workbook" "$build/bench/read_big_workbook" \
-    "$build/src/cli/rx90conv"; do
-    if [ ! -x "$tool" ]; then
-        echo "$tool is not built: cmake --build $build" >&2
-        exit 1
-    fi
-done
+require_built "$build/bench/make_big_workbook" "$build/bench/read_big_workbook" \
+    "$build/src/cli/rx90conv"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/rx90_measure.XXXXXX")
 trap 'rm -rf "$work"' EXIT

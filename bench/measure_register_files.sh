@@ -17,9 +17,7 @@ runs=${2:-5}
 . "$root/bench/measure_common.sh"
 rx90conv="$build/src/cli/rx90conv"
 make_files="$build/bench/make_register_files"
-for tool in "$rx90conv" "$make_files"; do
-    [ -x "$tool" ] || { echo "$tool is not built: cmake --build $build" >&2; exit 1; }
-done
+require_built "$rx90conv" "$make_files"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/rx90_register.XXXXXX")
 trap 'rm -rf "$work"' EXIT

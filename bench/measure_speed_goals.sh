@@ -28,9 +28,7 @@ measure_ms() {
 }
 rx90conv="$build/src/cli/rx90conv"
 make_files="$build/bench/make_register_files"
-for tool in "$rx90conv" "$make_files"; do
-    [ -x "$tool" ] || { echo "$tool is not built: cmake --build $build" >&2; exit 1; }
-done
+require_built "$rx90conv" "$make_files"
 
 floor_source=${XLSFLOOR_SOURCE:-$root/../shared/bench/xlsfloor.cpp}
 xlsfloor="$build/bench/xlsfloor"

@@ -19,9 +19,7 @@ runs=${2:-5}
 
 rx90conv="$build/src/cli/rx90conv"
 make_files="$build/bench/make_register_files"
-for tool in "$rx90conv" "$make_files"; do
-    [ -x "$tool" ] || { echo "$tool is not built: cmake --build $build" >&2; exit 1; }
-done
+require_built "$rx90conv" "$make_files"
 soffice=$(command -v soffice || true)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/rx90_kinds.XXXXXX")
