@@ -82,6 +82,8 @@ void TDataSource::RowEvent(const TRowChange& change) {
         if (link->Active())
             link->RowChanged(change);
     });
+    if (OnRowChange)
+        OnRowChange(change);
     if (OnDataChange)
         OnDataChange(nullptr);
 }

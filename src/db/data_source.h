@@ -31,6 +31,8 @@ public:
     std::function<void()> OnStateChange;
     // The record, a field of it (given) or the whole dataset (null field) changed or scrolled.
     std::function<void(const TField*)> OnDataChange;
+    // A row was inserted, removed or posted (told before OnDataChange).
+    std::function<void(const TRowChange&)> OnRowChange;
 
 private:
     friend class TDataSet;

@@ -63,9 +63,11 @@ public:
     // Refetches the record at the descendant's cursor; attached controls reread everything.
     void Resync(TResyncMode mode);
 
-    // Editing.
-    void Append();
-    void Insert();
+    // Editing. The values, when given, are the new record's first values: they do not count as
+    // a change, so a new record left untouched is still dropped when the cursor leaves it.
+    using TNewRecordValues = std::function<void(TDataSet&)>;
+    void Append(const TNewRecordValues& values = {});
+    void Insert(const TNewRecordValues& values = {});
     void Edit();
     void Post();
     void Cancel();
@@ -201,8 +203,9 @@ private:
     void RefetchActive(TResyncMode mode);
     void FillFromFirst();
     void FillFromLast();
-    // A new record in the active buffer enters insert state, its view row told as inserted.
-    void BeginInsert();
+    // A new record in the active buffer enters insert state with its first values, its view row
+    // told as inserted.
+    void BeginInsert(const TNewRecordValues& values);
     void NotifyRowChange(const TRowChange& change);
     void NotifyDataSources(TDataEvent event, const TField* field, int info);
     void SetModified(bool value) { FModified = value; }

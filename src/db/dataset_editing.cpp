@@ -15,17 +15,17 @@ void TDataSet::SetState(TDataSetState value) {
     DataEvent(TDataEvent::deUpdateState);
 }
 
-void TDataSet::Append() {
+void TDataSet::Append(const TNewRecordValues& values) {
     CheckBrowseMode();
     FPendingRow = VisibleRecordCount();
     InternalLast();
     TRecordBuffer buffer = FActiveBuffer.get();
     InternalInitRecord(buffer);
     SetBookmarkFlag(buffer, TBookmarkFlag::bfEOF);
-    BeginInsert();
+    BeginInsert(values);
 }
 
-void TDataSet::Insert() {
+void TDataSet::Insert(const TNewRecordValues& values) {
     CheckBrowseMode();
     FInsertOrigin = GetBookmark();
     const int origin = ActiveRow();
@@ -37,15 +37,19 @@ void TDataSet::Insert() {
     bookmark.resize(static_cast<std::size_t>(std::max(FBookmarkSize, 0)));
     SetBookmarkData(buffer, bookmark.data());
     SetBookmarkFlag(buffer, TBookmarkFlag::bfInserted);
-    BeginInsert();
+    BeginInsert(values);
 }
 
-void TDataSet::BeginInsert() {
+void TDataSet::BeginInsert(const TNewRecordValues& values) {
     FHasRecord = true;
     CursorPosChanged();
     FBOF = false;
     FEOF = false;
     SetState(TDataSetState::dsInsert);
+    if (values) {
+        values(*this);
+        FModified = false;
+    }
     NotifyRowChange({TRowChange::TKind::rcInserted, FPendingRow, FPendingRow});
 }
 

@@ -10,10 +10,10 @@
 
 namespace goods {
 
-// The first entry is the one the dialogs always offered; workbooks of the other kinds are read
-// and written too.
+// Every kind of workbook that is read comes first, then the entry the dialogs always offered; the
+// save dialog offers the kinds that are written.
 inline const QString kWorkbookFilter =
-    QStringLiteral("XLS files|*.xls|Усі книги|*.xls *.xlsx *.ods");
+    QStringLiteral("Усі книги|*.xls *.xlsx *.ods|XLS files|*.xls");
 inline const QString kSaveWorkbookFilter = QStringLiteral("XLS files|*.xls|XLSX files|*.xlsx");
 inline const QString kTooFewSheets = QStringLiteral("Недостатньо сторiнок в файлi!");
 

@@ -28,6 +28,10 @@ public:
         BusyIndicator& indicator_;
     };
 
+    // The widget that takes the keyboard when the window is no longer busy, in place of the one
+    // that had it when the action began (a grid that now shows a file just opened).
+    void focusAfterwards(QWidget* widget) { focus_ = widget; }
+
     // Not busy while it lives (a dialog is up); nothing when the window is not busy.
     class Pause {
     public:

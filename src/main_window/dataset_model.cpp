@@ -2,6 +2,7 @@
 
 #include "db/dataset.h"
 #include "main_window/error_boundary.h"
+#include "rtl/codepage1251.h"
 
 #include <QScopedValueRollback>
 
@@ -106,17 +107,23 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     if (role != Qt::EditRole || !index.isValid() || fieldAt(index.column()) == nullptr)
         return false;
     const QPersistentModelIndex cell(index);
-    return errors_.run([&] {
+    const QString text = value.toString();
+    bool changed = false;
+    const bool done = errors_.run([&] {
         moveActiveTo(cell.row());
         db::TDataSet& set = *dataSet();
         db::TField& field = *fieldAt(cell.column());
-        const QString text = value.toString();
         // An unchanged text leaves the record as it was, not in edit state.
         if (set.ViewText(cell.row(), field) == text)
             return;
         set.Edit();
         field.SetAsString(text);
+        changed = true;
     });
+    if (done && changed && cell.isValid())
+        if (const QString missing = rtl::missingFromCp1251(text); !missing.isEmpty())
+            emit charactersLost(cell.row(), cell.column(), missing);
+    return done;
 }
 
 // --- What the dataset tells ---

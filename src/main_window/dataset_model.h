@@ -52,6 +52,9 @@ signals:
     void activeRowChanged(int row);
     // A post is coming: a view puts its open editor's text into the field now.
     void pendingEditWanted();
+    // Text set through setData had characters the table's code page lacks (they are stored as
+    // "?"); missing holds them.
+    void charactersLost(int row, int column, const QString& missing);
 
 private:
     // --- What the dataset tells ---

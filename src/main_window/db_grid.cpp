@@ -4,6 +4,8 @@
 #include "main_window/dataset_model.h"
 #include "main_window/error_boundary.h"
 #include "main_window/grid_delegate.h"
+#include "rtl/codepage1251.h"
+#include "rtl/ukrainian_plural.h"
 #include "rtl/user_interaction.h"
 
 #include <QClipboard>
@@ -59,6 +61,11 @@ TDBGrid::TDBGrid(std::vector<TColumn> columns, const ErrorBoundary& errors,
     });
     connect(model_, &QAbstractItemModel::modelReset, this, &TDBGrid::applyColumnLayout);
     connect(delegate_, &GridDelegate::editorTextEdited, this, &TDBGrid::startEditing);
+    connect(model_, &DataSetModel::charactersLost, this,
+            [this](int row, int column, const QString& missing) {
+                tellLostCharacters(row, column, missing);
+                user_.warningsDone();
+            });
 }
 
 TDBGrid::~TDBGrid() = default;
@@ -159,6 +166,13 @@ void TDBGrid::commitOpenEditor() {
         commitData(editor);
 }
 
+void TDBGrid::finishOpenEditor() {
+    if (QWidget* editor = delegate_->openEditor()) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 void TDBGrid::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy)) {
         copySelection();
@@ -192,9 +206,11 @@ void TDBGrid::keyPressEvent(QKeyEvent* event) {
         }
         break;
     case Qt::Key_Down:
-        if (modifiers == Qt::NoModifier && open && currentIndex().row() == model_->rowCount() - 1 &&
-            set->State() != db::TDataSetState::dsInsert) {
-            addRow(true);
+        if (modifiers == Qt::NoModifier && open && currentIndex().row() == model_->rowCount() - 1) {
+            if (set->State() == db::TDataSetState::dsInsert)
+                keepNewRowAndAppend();
+            else
+                addRow(true);
             return;
         }
         break;
@@ -204,16 +220,47 @@ void TDBGrid::keyPressEvent(QKeyEvent* event) {
     QTableView::keyPressEvent(event);
 }
 
+bool TDBGrid::roomForRow() {
+    const QString reason = NoRoomForRow ? NoRoomForRow() : QString();
+    if (reason.isEmpty())
+        return true;
+    user_.showMessage(reason);
+    return false;
+}
+
 void TDBGrid::addRow(bool appending) {
     db::TDataSet* set = DataSet();
-    if (set == nullptr || !set->Active() || (CanAddRow && !CanAddRow()))
+    if (set == nullptr || !set->Active())
         return;
-    errors_.run([&] {
+    finishOpenEditor();
+    // A row being edited is kept (or dropped when untouched) before the room is counted.
+    if (!errors_.run([set] { set->CheckBrowseMode(); }) || !roomForRow())
+        return;
+    moving_ = true;
+    const bool added = errors_.run([&] {
         if (appending)
-            set->Append();
+            set->Append(NewRowValues);
         else
-            set->Insert();
+            set->Insert(NewRowValues);
     });
+    moving_ = false;
+    if (!added)
+        return;
+    // A new row is typed from its first column.
+    const std::vector<int> shown = visibleColumnsFrom(0);
+    const QModelIndex first = model_->index(model_->activeRow(), shown.empty() ? 0 : shown.front());
+    following_ = true;
+    selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
+    following_ = false;
+    scrollTo(first);
+}
+
+void TDBGrid::keepNewRowAndAppend() {
+    db::TDataSet* set = DataSet();
+    finishOpenEditor();
+    if (set->State() != db::TDataSetState::dsInsert || !set->Modified())
+        return;
+    addRow(true);
 }
 
 void TDBGrid::deleteRow() {
@@ -265,6 +312,29 @@ void TDBGrid::copySelection() const {
     QGuiApplication::clipboard()->setText(text);
 }
 
+std::vector<int> TDBGrid::pasteColumns(int width) {
+    if (width == model_->columnCount()) {
+        std::vector<int> all(static_cast<std::size_t>(width));
+        for (int column = 0; column < width; ++column)
+            all[static_cast<std::size_t>(column)] = column;
+        return all;
+    }
+    const int from = currentIndex().isValid() ? currentIndex().column() : 0;
+    std::vector<int> columns = visibleColumnsFrom(from);
+    if (static_cast<int>(columns.size()) >= width) {
+        columns.resize(static_cast<std::size_t>(width));
+        return columns;
+    }
+    const TColumn& start = columns_.at(static_cast<std::size_t>(columns.empty() ? 0 : columns[0]));
+    user_.showMessage(QStringLiteral("Нічого не вставлено: у скопійованому блоці %1, а від "
+                                     "стовпця «%2» до кінця таблиці — %3. Станьте лівіше або "
+                                     "скопіюйте менше стовпців.")
+                          .arg(rtl::counted(width, QStringLiteral("стовпець"),
+                                            QStringLiteral("стовпці"), QStringLiteral("стовпців")),
+                               start.shownTitle(), QString::number(columns.size())));
+    return {};
+}
+
 void TDBGrid::pasteAtCurrent() {
     db::TDataSet* set = DataSet();
     if (set == nullptr || !set->Active())
@@ -277,33 +347,74 @@ void TDBGrid::pasteAtCurrent() {
         lines.removeLast();
     if (lines.isEmpty())
         return;
-    const QModelIndex start = currentIndex();
-    const std::vector<int> columns = visibleColumnsFrom(start.isValid() ? start.column() : 0);
-    int row = start.isValid() ? start.row() : 0;
+    std::vector<QStringList> block;
+    int width = 0;
+    for (const QString& line : lines) {
+        block.push_back(line.split(u'\t'));
+        width = std::max(width, static_cast<int>(block.back().size()));
+    }
+    finishOpenEditor();
+    const std::vector<int> columns = pasteColumns(width);
+    if (columns.empty())
+        return;
+    int row = currentIndex().isValid() ? currentIndex().row() : 0;
+    int pasted = 0;
+    QString noRoom;
+    struct LostCell {
+        int row;
+        int column;
+        QString missing;
+    };
+    std::vector<LostCell> lostCells;
     // Row by row, as typed: the first value the dataset refuses stops the paste, its row left
     // in edit state with the message shown.
     moving_ = true;
     errors_.run([&] {
-        for (const QString& line : lines) {
+        for (const QStringList& cells : block) {
             if (row >= model_->rowCount()) {
-                if (CanAddRow && !CanAddRow())
+                noRoom = NoRoomForRow ? NoRoomForRow() : QString();
+                if (!noRoom.isEmpty())
                     break;
-                set->Append();
+                set->Append(NewRowValues);
             } else {
                 model_->moveActiveTo(row);
                 set->Edit();
             }
-            const QStringList cells = line.split(u'\t');
-            for (qsizetype i = 0; i < cells.size() && static_cast<std::size_t>(i) < columns.size();
-                 ++i)
-                if (db::TField* field = model_->fieldAt(columns[static_cast<std::size_t>(i)]))
-                    field->SetAsString(cells[i]);
+            const std::size_t count =
+                std::min(static_cast<std::size_t>(cells.size()), columns.size());
+            for (std::size_t i = 0; i < count; ++i) {
+                db::TField* field = model_->fieldAt(columns[i]);
+                const QString& text = cells[static_cast<qsizetype>(i)];
+                if (field == nullptr)
+                    continue;
+                field->SetAsString(text);
+                if (QString missing = rtl::missingFromCp1251(text); !missing.isEmpty())
+                    lostCells.push_back({row, columns[i], std::move(missing)});
+            }
             set->Post();
             ++row;
+            ++pasted;
         }
     });
     moving_ = false;
     followActiveRow(model_->activeRow());
+    if (!noRoom.isEmpty())
+        user_.showMessage(QStringLiteral("Вставлено %1 з %2. %3")
+                              .arg(rtl::counted(pasted, QStringLiteral("рядок"),
+                                                QStringLiteral("рядки"), QStringLiteral("рядків")))
+                              .arg(block.size())
+                              .arg(noRoom));
+    for (const LostCell& cell : lostCells)
+        tellLostCharacters(cell.row, cell.column, cell.missing);
+    user_.warningsDone();
+}
+
+void TDBGrid::tellLostCharacters(int row, int column, const QString& missing) {
+    const TColumn& shown = columns_.at(static_cast<std::size_t>(column));
+    user_.showWarning(QStringLiteral("рядок %1, стовпець «%2»: знаків «%3» немає в кодуванні "
+                                     "Windows-1251, їх записано як \"?\"")
+                          .arg(row + 1)
+                          .arg(shown.shownTitle(), missing));
 }
 
 bool TDBGrid::searchCurrentColumn(const QString& prefix) {

@@ -3,9 +3,11 @@
 // TDBGrid: a data-entry grid over a data source. Its current row is the dataset's active record
 // and moves it; typing edits the current cell (the record goes into edit state as soon as its
 // text changes), leaving the row posts it, Esc drops the cell's edit and a second Esc the
-// record's. Insert inserts a row, Down on the last row appends one, Ctrl+Delete deletes after a
-// question, Ctrl+C and Ctrl+V copy and paste tab-separated blocks through the dataset.
+// record's. Insert inserts a row, Down on the last row appends one (on a new row being typed it
+// keeps that row first), Ctrl+Delete deletes after a question, Ctrl+C and Ctrl+V copy and paste
+// tab-separated blocks through the dataset.
 
+#include "db/dataset.h"
 #include "main_window/grid_columns.h"
 
 #include <QTableView>
@@ -13,7 +15,6 @@
 #include <vector>
 
 namespace db {
-class TDataSet;
 class TDataSource;
 } // namespace db
 
@@ -43,14 +44,20 @@ public:
     db::TDataSet* DataSet() const;
     DataSetModel& dataModel() const { return *model_; }
 
-    // Whether the row keys may add a row now; none: always.
-    std::function<bool()> CanAddRow;
+    // Why no row can be added now (the table is at its limit), told to the user when a key or a
+    // paste wants one; empty, or none: a row may be added.
+    std::function<QString()> NoRoomForRow;
+    // The first values of a row the grid's keys add; they are no change of the user's, so such a
+    // row left untouched is still dropped.
+    db::TDataSet::TNewRecordValues NewRowValues;
     // What Ctrl+Delete does; none: asks kDeleteRowQuestion and deletes the current row.
     std::function<void()> OnDeleteRow;
 
     using QTableView::edit;
     // Puts the text of the editor open now into its field.
     void commitOpenEditor();
+    // Puts it into its field and closes it.
+    void finishOpenEditor();
     // Moves to the first row whose text in the current column begins with the text, letter case
     // ignored, through the dataset's Locate; false when no row does.
     bool searchCurrentColumn(const QString& prefix);
@@ -66,11 +73,21 @@ private:
     void followActiveRow(int row);
     bool moveTo(int row);
     void startEditing();
+    // False, with the reason told, when the table has no room for another row.
+    bool roomForRow();
     void addRow(bool appending);
+    // Down on the new row being typed at the end: it is posted and the next one begins; an
+    // untouched one stays as it is.
+    void keepNewRowAndAppend();
     void deleteRow();
     void copySelection() const;
     void pasteAtCurrent();
+    // The columns a pasted block of that width fills from the current cell: every field when it
+    // is as wide as the table's fields, otherwise the shown columns from the current one on;
+    // empty, with the reason told, when the block does not fit.
+    std::vector<int> pasteColumns(int width);
     std::vector<int> visibleColumnsFrom(int column) const;
+    void tellLostCharacters(int row, int column, const QString& missing);
 
     std::vector<TColumn> columns_;
     // Column widths as the user left them, kept across a reset of the model.

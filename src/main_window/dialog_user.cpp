@@ -1,6 +1,7 @@
 #include "main_window/dialog_user.h"
 
 #include "main_window/busy_indicator.h"
+#include "main_window/window_caption.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -8,12 +9,15 @@
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QSettings>
+#include <utility>
 
 namespace main_window {
 
 namespace {
 
 constexpr int kProgressDelayMs = 500;
+// A warning box lists this many lines; the rest are under "Показати подробиці".
+constexpr int kWarningsShown = 12;
 
 QString settingsKey(const QString& filter) {
     return QStringLiteral("dialogs/") + QString::fromLatin1(filter.toUtf8().toHex());
@@ -56,11 +60,17 @@ QString DialogUser::withSuffixOfFilter(const QString& fileName, const QString& s
     return match.hasMatch() ? fileName + match.captured(1).toLower() : fileName;
 }
 
-QString DialogUser::startPath(const QString& filter, const QString& fileName) const {
-    if (!fileName.isEmpty() && QFileInfo(fileName).isAbsolute())
-        return fileName;
-    const QString folder = QSettings().value(settingsKey(filter)).toString();
-    return folder.isEmpty() ? fileName : QDir(folder).filePath(fileName);
+QString DialogUser::startPath(const QString& fileName, const QString& rememberedFolder) {
+    const QFileInfo file(fileName);
+    // A folder that has gone since (a temporary one) is no start, and never a file name.
+    if (!fileName.isEmpty() && file.isAbsolute() && file.absoluteDir().exists())
+        return file.isDir() ? file.absoluteFilePath() : fileName;
+    const QString name = file.isDir() ? QString() : file.fileName();
+    const QFileInfo remembered(rememberedFolder);
+    const QString folder = !rememberedFolder.isEmpty() && remembered.isDir()
+                               ? remembered.absoluteFilePath()
+                               : QDir::homePath();
+    return name.isEmpty() ? folder : QDir(folder).filePath(name);
 }
 
 void DialogUser::rememberFolder(const QString& filter, const QString& chosen) const {
@@ -70,26 +80,62 @@ void DialogUser::rememberFolder(const QString& filter, const QString& chosen) co
 void DialogUser::showMessage(const QString& text) {
     QString lines = text;
     lines.replace(u'\r', u'\n');
+    // The progress box would stay above the message and keep the keyboard from it.
+    endProgress();
     const BusyIndicator::Pause answering(busy_);
-    QMessageBox box(QMessageBox::NoIcon, parent_ ? parent_->windowTitle() : QString(), lines,
-                    QMessageBox::Ok, parent_);
+    QMessageBox box(QMessageBox::NoIcon, kWindowCaption, lines, QMessageBox::Ok, parent_);
+    box.exec();
+}
+
+void DialogUser::showWarning(const QString& text) {
+    warnings_.append(text);
+}
+
+void DialogUser::warningsDone() {
+    if (warnings_.isEmpty())
+        return;
+    QStringList lines;
+    for (QString line : std::exchange(warnings_, {})) {
+        if (!line.isEmpty())
+            line[0] = line[0].toUpper();
+        lines.append(line);
+    }
+    endProgress();
+    const BusyIndicator::Pause answering(busy_);
+    QMessageBox box(QMessageBox::Warning, kWindowCaption, QString(), QMessageBox::Ok, parent_);
+    if (lines.size() == 1) {
+        box.setText(lines.front());
+    } else {
+        box.setText(QStringLiteral("Попереджень: %1").arg(lines.size()));
+        QStringList shown = lines.mid(0, kWarningsShown);
+        if (lines.size() > kWarningsShown)
+            shown.append(
+                QStringLiteral("… і ще %1 (див. подробиці)").arg(lines.size() - kWarningsShown));
+        box.setInformativeText(shown.join(u'\n'));
+        if (lines.size() > kWarningsShown)
+            box.setDetailedText(lines.join(u'\n'));
+    }
     box.exec();
 }
 
 std::optional<QString> DialogUser::chooseFile(rtl::FileDialog::Kind kind, const QString& filter,
                                               const QString& fileName) {
+    endProgress();
     const BusyIndicator::Pause answering(busy_);
-    const QString start = startPath(filter, fileName);
+    const QString start = startPath(fileName, QSettings().value(settingsKey(filter)).toString());
     QString selectedFilter;
+    const bool saving = kind == rtl::FileDialog::Kind::Save;
+    // The workflow asks about replacing a file once it knows the name that is written, with
+    // its extension: the dialog sees only the name as typed.
     QString chosen =
-        kind == rtl::FileDialog::Kind::Open
-            ? QFileDialog::getOpenFileName(parent_, QStringLiteral("Відкрити файл"), start,
-                                           dialogFilter(filter), &selectedFilter)
-            : QFileDialog::getSaveFileName(parent_, QStringLiteral("Зберегти файл"), start,
-                                           dialogFilter(filter), &selectedFilter);
+        !saving ? QFileDialog::getOpenFileName(parent_, QStringLiteral("Відкрити файл"), start,
+                                               dialogFilter(filter), &selectedFilter)
+                : QFileDialog::getSaveFileName(parent_, QStringLiteral("Зберегти файл"), start,
+                                               dialogFilter(filter), &selectedFilter,
+                                               QFileDialog::DontConfirmOverwrite);
     if (chosen.isEmpty())
         return std::nullopt;
-    if (kind == rtl::FileDialog::Kind::Save)
+    if (saving)
         chosen = withSuffixOfFilter(chosen, selectedFilter);
     rememberFolder(filter, chosen);
     return chosen;
@@ -106,15 +152,17 @@ std::optional<QString> DialogUser::chooseFileToSave(const QString& filter,
 }
 
 bool DialogUser::askYesNo(const QString& question) {
+    endProgress();
     const BusyIndicator::Pause answering(busy_);
-    return QMessageBox::warning(parent_, parent_ ? parent_->windowTitle() : QString(), question,
+    return QMessageBox::warning(parent_, kWindowCaption, question,
                                 QMessageBox::Yes | QMessageBox::No,
                                 QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 rtl::UserInteraction::Answer DialogUser::askYesNoCancel(const QString& question) {
+    endProgress();
     const BusyIndicator::Pause answering(busy_);
-    switch (QMessageBox::question(parent_, parent_ ? parent_->windowTitle() : QString(), question,
+    switch (QMessageBox::question(parent_, kWindowCaption, question,
                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                   QMessageBox::Yes)) {
     case QMessageBox::Yes:

@@ -12,6 +12,7 @@
 #include "main_window/busy_indicator.h"
 #include "main_window/error_boundary.h"
 #include "main_window/grid_columns.h"
+#include "main_window/window_caption.h"
 #include "rtl/format_settings.h"
 #include "rtl/user_interaction.h"
 #include "sales_reports/report_tables.h"
@@ -22,13 +23,17 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 
 namespace main_window {
+
+inline const QString kSaveChangesQuestion = QStringLiteral("Зберегти зміни в таблицях?");
 
 class RejectedCellsDialog;
 class SpreadsheetView;
@@ -60,6 +65,10 @@ public:
     void EditModeOff();
     // Appends a row of default values to the grid's table and posts it.
     void AppendDefaultRow(TDBGrid* grid);
+    // The defaults of "Додати рядок", set in the table's new record.
+    void SetDefaultValues(const TDBGrid* grid, db::TDataSet& table);
+    // Why the table of a goods page (0, 1, 2) takes no more rows; empty when it does.
+    QString NoRoomForRow(int page) const;
     // Loads a goods database into the goods tables; true when its signature was right.
     bool LoadBin(const QString& FileName);
 
@@ -72,6 +81,8 @@ public:
 
     // Goods tables hold changes that were neither saved nor converted since they were loaded.
     bool HasUnsavedChanges() const;
+    // The title names the file the tables came from, with "*" while they hold unsaved changes.
+    void UpdateTitle();
     // Window geometry and state from the last session.
     void RestoreWindowState();
 
@@ -86,6 +97,8 @@ public:
     bool ConvertOk = false;
     spreadsheet::Workbook& Workbook() { return workbook_; }
     const QString& CurrentWorkbookName() const { return workbook_.Hint; }
+    // The file the goods tables were opened from or last saved to; empty for new tables.
+    const QString& OpenFileName() const { return openFile_; }
     TDBGrid* CurrentGrid() const;
 
     // --- Components ---
@@ -166,7 +179,23 @@ private:
     void SetCurrentWorkbookName(const QString& name);
     void PostPendingGoodsEdits();
     void ConvertChosenWorkbook(const QString& path);
+    void LoadConvertedWorkbook(const QString& path);
     void OpenGoodsDatabase(const QString& path);
+    // Before an action that drops the goods tables: unsaved changes are saved, dropped or kept
+    // as the user answers; false when the action must not go on.
+    bool ConfirmDropChanges();
+    // The name "Зберегти XLS як..." proposes: the current workbook's, in a kind that is written.
+    QString ProposedWorkbookName() const;
+    // Runs the save dialog until the user cancels or chooses a name that is new or may be
+    // replaced; finalName gives the name that will be written for the one typed.
+    std::optional<QString>
+    ChooseNameToWrite(rtl::FileDialog& dialog,
+                      const std::function<QString(const QString&)>& finalName);
+    // The goods grid (or the one of a page) takes the keyboard once the action is over.
+    void FocusGridAfterAction(int page = 0);
+    // After the tables were refused: the grid goes to the refused cell of the workbook's focus.
+    void ShowRefusedTableCell();
+    void ScheduleModifiedCheck();
     txt::TTextTable& TableOfGoodsPage(int page);
     TDBGrid* GridOfGoodsPage(int page) const;
     void Renumber(txt::TTextTable& table);
@@ -186,8 +215,12 @@ private:
     ErrorBoundary errors_;
     spreadsheet::Workbook workbook_;
     bool shown_ = false;
-    bool closing_ = false;
     std::uint64_t savedFingerprint_ = 0;
+    // The name the user chose in "Зберегти XLS як..." in this window: the only one "Зберегти"
+    // writes without asking.
+    QString savedName_;
+    QString openFile_;
+    QTimer* modifiedCheck_ = nullptr;
     QLabel* recordLabel_ = nullptr;
     QLabel* fileLabel_ = nullptr;
     QLineEdit* searchEdit_ = nullptr;

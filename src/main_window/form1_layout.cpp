@@ -14,6 +14,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace main_window {
@@ -136,6 +137,24 @@ void TForm1::CreateComponents() {
             UpdateStatusBar();
         };
     }
+    // What may change the goods tables (not a mere move of the cursor) updates the title's "*".
+    modifiedCheck_ = new QTimer(this);
+    modifiedCheck_->setSingleShot(true);
+    connect(modifiedCheck_, &QTimer::timeout, this, &TForm1::UpdateTitle);
+    for (db::TDataSource* source : {&DataSource1, &DataSource3, &DataSource4}) {
+        source->OnDataChange = [this](const db::TField* field) {
+            UpdateStatusBar();
+            if (field != nullptr)
+                ScheduleModifiedCheck();
+        };
+        source->OnStateChange = [this] {
+            UpdateStatusBar();
+            ScheduleModifiedCheck();
+        };
+        source->OnRowChange = [this](const db::TRowChange&) {
+            ScheduleModifiedCheck();
+        };
+    }
 }
 
 QWidget* TForm1::CreateWorkbookPage() {
@@ -200,17 +219,21 @@ QWidget* TForm1::CreateGoodsPage() {
     PC2->addTab(TabSheet4, QStringLiteral("Групи"));
     PC2->addTab(TabSheet5, QStringLiteral("Знижки"));
     PC2->setCurrentIndex(0);
-    // The grids' own row keys keep the limits and the renumbering of the buttons.
-    DBGrid3->CanAddRow = [this] {
-        return TTGroup.RecordCount() < 100;
+    // The grids' own row keys keep the limits, the defaults and the renumbering of the buttons.
+    DBGrid3->NoRoomForRow = [this] {
+        return NoRoomForRow(1);
     };
-    DBGrid4->CanAddRow = [this] {
-        return TTDisk.RecordCount() < 20;
+    DBGrid4->NoRoomForRow = [this] {
+        return NoRoomForRow(2);
     };
-    for (TDBGrid* grid : {DBGrid1, DBGrid3, DBGrid4})
+    for (TDBGrid* grid : {DBGrid1, DBGrid3, DBGrid4}) {
+        grid->NewRowValues = [this, grid](db::TDataSet& table) {
+            SetDefaultValues(grid, table);
+        };
         grid->OnDeleteRow = [this] {
             runAction([this] { Button8Click(); });
         };
+    }
 
     TabSheet7->layout()->addWidget(Panel1);
     TabSheet7->layout()->addWidget(PC2);
@@ -294,11 +317,11 @@ void TForm1::CreateShortcuts() {
         if (Button2->isEnabled())
             Button2->click();
     });
+    // "Зберегти" writes silently only to a name chosen in "Зберегти XLS як..." here; otherwise
+    // it asks for one.
     shortcut(QKeySequence::Save, [this] {
-        if (Button5->isEnabled())
-            Button5->click();
-        else if (Button12->isEnabled())
-            Button12->click();
+        if (Button5->isEnabled() || Button12->isEnabled())
+            runAction([this] { Button5Click(); });
     });
     shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] {
         if (Button12->isEnabled())

@@ -8,15 +8,20 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace main_window {
 
 namespace {
 
-const QString kSaveChangesQuestion = QStringLiteral("Зберегти зміни в таблицях?");
+// Changes are counted once the user pauses: a fingerprint of 75,000 goods costs a few
+// milliseconds, too much for every key.
+constexpr int kModifiedCheckDelayMs = 150;
 const QString kGeometryKey = QStringLiteral("window/geometry");
 const QString kStateKey = QStringLiteral("window/state");
 
@@ -40,8 +45,10 @@ bool TForm1::runAction(const std::function<void()>& action) {
         const BusyIndicator::Scope busy(busy_);
         done = errors_.run(action);
         user_.endProgress();
+        user_.warningsDone();
     }
     UpdateStatusBar();
+    UpdateTitle();
     return done;
 }
 
@@ -82,21 +89,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 bool TForm1::ConfirmClose() {
-    // Text typed into a cell that is still open counts as a change.
-    for (TDBGrid* grid : {DBGrid1, DBGrid3, DBGrid4})
-        grid->commitOpenEditor();
-    if (!HasUnsavedChanges())
-        return true;
-    switch (user_.askYesNoCancel(kSaveChangesQuestion)) {
-    case rtl::UserInteraction::Answer::Yes:
-        // Saved as "Зберегти XLS як..." saves; a cancelled or failed save keeps the window.
-        return runAction([this] { Button6Click(); }) && !HasUnsavedChanges();
-    case rtl::UserInteraction::Answer::No:
-        return true;
-    case rtl::UserInteraction::Answer::Cancel:
-        break;
-    }
-    return false;
+    // A failed save keeps the window, as a cancelled one does.
+    bool confirmed = false;
+    return runAction([&] { confirmed = ConfirmDropChanges(); }) && confirmed;
 }
 
 void TForm1::RestoreWindowState() {
@@ -133,6 +128,18 @@ std::uint64_t TForm1::GoodsFingerprint() const {
 
 void TForm1::MarkTablesSaved() {
     savedFingerprint_ = GoodsFingerprint();
+    UpdateTitle();
+}
+
+void TForm1::ScheduleModifiedCheck() {
+    modifiedCheck_->start(kModifiedCheckDelayMs);
+}
+
+void TForm1::UpdateTitle() {
+    const QString file = QFileInfo(openFile_).fileName();
+    setWindowTitle(file.isEmpty() ? kWindowCaption + QStringLiteral("[*]")
+                                  : file + QStringLiteral("[*] — ") + kWindowCaption);
+    setWindowModified(HasUnsavedChanges());
 }
 
 bool TForm1::HasUnsavedChanges() const {
@@ -162,7 +169,15 @@ void TForm1::UpdateStatusBar() {
             QStringLiteral("Запис %1 з %2").arg(table->ActiveRow() + 1).arg(table->ViewRowCount()));
     else
         recordLabel_->clear();
-    fileLabel_->setText(workbook_.Hint);
+    // The file the tables came from; the workbook name when it is only a proposal (nothing of
+    // that name was opened or saved here).
+    const QString open =
+        openFile_.isEmpty() ? QStringLiteral("Нова книга") : QDir::toNativeSeparators(openFile_);
+    const QString& workbook = workbook_.Hint;
+    fileLabel_->setText(workbook.isEmpty() || workbook == openFile_
+                            ? open
+                            : open + QStringLiteral(" · назва книги лише пропонована: ") +
+                                  QDir::toNativeSeparators(workbook));
 }
 
 } // namespace main_window

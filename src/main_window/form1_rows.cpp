@@ -2,8 +2,11 @@
 // renumbering groups and discounts.
 
 #include "db/dataset.h"
+#include "goods_database/goods_records.h"
+#include "goods_database/goods_references.h"
 #include "main_window/db_grid.h"
 #include "main_window/form1.h"
+#include "rtl/ukrainian_plural.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -59,9 +62,26 @@ TDBGrid* TForm1::GridOfGoodsPage(int page) const {
     }
 }
 
-void TForm1::AppendDefaultRow(TDBGrid* grid) {
-    db::TDataSet& table = *grid->DataSet();
-    table.Append();
+QString TForm1::NoRoomForRow(int page) const {
+    switch (page) {
+    case 1:
+        return TTGroup.RecordCount() < kMaxGroups
+                   ? QString()
+                   : QStringLiteral("Рядок не додано: у таблиці вже %1 товарних груп, більше каса "
+                                    "не приймає.")
+                         .arg(kMaxGroups);
+    case 2:
+        return TTDisk.RecordCount() < kMaxDiscounts
+                   ? QString()
+                   : QStringLiteral("Рядок не додано: у таблиці вже %1 дисконтних груп, більше "
+                                    "каса не приймає.")
+                         .arg(kMaxDiscounts);
+    default:
+        return {};
+    }
+}
+
+void TForm1::SetDefaultValues(const TDBGrid* grid, db::TDataSet& table) {
     for (const TColumn& column : grid->Columns()) {
         QString value;
         if (!column.PickList.isEmpty())
@@ -76,26 +96,63 @@ void TForm1::AppendDefaultRow(TDBGrid* grid) {
             continue;
         table.FieldByName(column.FieldName).SetAsString(value);
     }
+}
+
+void TForm1::AppendDefaultRow(TDBGrid* grid) {
+    db::TDataSet& table = *grid->DataSet();
+    table.Append();
+    SetDefaultValues(grid, table);
     table.Post();
 }
 
 void TForm1::Button7Click() {
     EditModeOn();
     const int page = PC2->currentIndex();
-    const int limit = page == 1 ? kMaxGroups : page == 2 ? kMaxDiscounts : -1;
-    if (limit < 0 || TableOfGoodsPage(page).RecordCount() < limit)
-        AppendDefaultRow(GridOfGoodsPage(page));
+    TDBGrid* grid = GridOfGoodsPage(page);
+    FocusGridAfterAction(page);
+    if (const QString reason = NoRoomForRow(page); !reason.isEmpty()) {
+        user_.showMessage(reason);
+        return;
+    }
+    AppendDefaultRow(grid);
+    // The new row is typed from its first column.
+    const QModelIndex first = grid->model()->index(grid->DataSet()->ActiveRow(), 0);
+    grid->setCurrentIndex(first);
+    grid->scrollTo(first);
 }
 
 void TForm1::Button8Click() {
     txt::TTextTable& table = TableOfGoodsPage(PC2->currentIndex());
     if (table.RecordCount() == 0)
         return;
-    if (!user_.askYesNo(kDeleteRowQuestion))
+    // Goods name their group and discount by number: they follow the renumbering, and the goods
+    // of the deleted one are left without, for the conversion to point them out.
+    const bool numbered = &table != &TT;
+    const int goodsField =
+        &table == &TTGroup ? goods::goods_column::Group : goods::goods_column::Discount;
+    QString question = kDeleteRowQuestion;
+    if (numbered) {
+        const int users = goods::countGoodsNaming(TT, goodsField, table.Fields()[0].AsString());
+        if (users > 0)
+            question = (&table == &TTGroup ? QStringLiteral("Групу") : QStringLiteral("Знижку")) +
+                       (users % 10 == 1 && users % 100 != 11 ? QStringLiteral(" використовує ")
+                                                             : QStringLiteral(" використовують ")) +
+                       rtl::counted(users, QStringLiteral("товар"), QStringLiteral("товари"),
+                                    QStringLiteral("товарів")) +
+                       QStringLiteral(". ") + kDeleteRowQuestion;
+    }
+    if (!user_.askYesNo(question))
         return;
+    if (!numbered) {
+        table.Delete();
+        return;
+    }
+    PostPendingGoodsEdits();
+    const QStringList numbersBefore = goods::numbersInOrder(table);
+    const int deleted = table.RecNo() - 1;
     table.Delete();
-    if (&table != &TT)
-        Renumber(table);
+    Renumber(table);
+    goods::followRenumbering(TT, goodsField, numbersBefore, deleted);
 }
 
 void TForm1::Renumber(txt::TTextTable& table) {

@@ -6,14 +6,17 @@
 #include "goods_database/workbook_conversion.h"
 #include "goods_database/workbook_template.h"
 #include "goods_database/xls_to_bin.h"
+#include "main_window/db_grid.h"
 #include "main_window/form1.h"
 #include "main_window/spreadsheet_view.h"
 #include "rtl/file_io.h"
 #include "sales_reports/report_loader.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 
 namespace main_window {
@@ -21,6 +24,22 @@ namespace main_window {
 namespace {
 
 const QString kExportedTo = QStringLiteral("Таблиці експортовано до файлу ");
+constexpr int kSavedNoticeMs = 10000;
+
+bool hasSuffix(const QString& path, QStringView suffix) {
+    return QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) == 0;
+}
+
+// A workbook is written as .xlsx when its name says so, as .xls under any other name, which then
+// takes ".xls" in place of its extension.
+QString workbookNameToWrite(const QString& chosen) {
+    return hasSuffix(chosen, u"xlsx") ? chosen : rtl::changeFileExt(chosen, QStringLiteral(".xls"));
+}
+
+QString replaceQuestion(const QString& path) {
+    return QStringLiteral("Файл \"%1\" уже існує.\nЗамінити його?")
+        .arg(QDir::toNativeSeparators(path));
+}
 
 } // namespace
 
@@ -51,6 +70,54 @@ bool TForm1::LoadBin(const QString& FileName) {
         FileName, goodsTables, user_, [this] { EditModeOn(); }, &workbook_);
 }
 
+void TForm1::FocusGridAfterAction(int page) {
+    PageControl1->setCurrentWidget(TabSheet1);
+    PageControl3->setCurrentWidget(TabSheet7);
+    PC2->setCurrentIndex(page);
+    TDBGrid* grid = GridOfGoodsPage(page);
+    busy_.focusAfterwards(grid);
+    if (grid->isEnabled())
+        grid->setFocus();
+}
+
+bool TForm1::ConfirmDropChanges() {
+    // Text typed into a cell that is still open counts as a change.
+    for (TDBGrid* grid : {DBGrid1, DBGrid3, DBGrid4})
+        grid->commitOpenEditor();
+    if (!HasUnsavedChanges())
+        return true;
+    switch (user_.askYesNoCancel(kSaveChangesQuestion)) {
+    case rtl::UserInteraction::Answer::Yes:
+        // Saved as "Зберегти XLS як..." saves; a cancelled save keeps the tables as they are.
+        Button6Click();
+        return !HasUnsavedChanges();
+    case rtl::UserInteraction::Answer::No:
+        return true;
+    case rtl::UserInteraction::Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+QString TForm1::ProposedWorkbookName() const {
+    return workbookNameToWrite(workbook_.Hint);
+}
+
+std::optional<QString>
+TForm1::ChooseNameToWrite(rtl::FileDialog& dialog,
+                          const std::function<QString(const QString&)>& finalName) {
+    // The question is asked about the name that is written, extension included: the dialog only
+    // saw the name as typed.
+    while (dialog.Execute(user_)) {
+        const QString name = finalName(dialog.FileName);
+        const rtl::FileStatus target = rtl::fileStatus(name);
+        if (!target.exists || target.isDir || user_.askYesNo(replaceQuestion(name)))
+            return name;
+        dialog.FileName = name;
+    }
+    return std::nullopt;
+}
+
 void TForm1::Button1Click() {
     if (!OXLS.Execute(user_))
         return;
@@ -58,6 +125,8 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::ConvertChosenWorkbook(const QString& path) {
+    // A workbook opened is never written without a question, even under a name saved to before.
+    savedName_.clear();
     SetCurrentWorkbookName(path);
     for (QPushButton* button : {Button5, Button6, Button11, Button12})
         button->setEnabled(true);
@@ -68,30 +137,46 @@ void TForm1::ConvertChosenWorkbook(const QString& path) {
     }
 }
 
+void TForm1::LoadConvertedWorkbook(const QString& path) {
+    if (LoadBin(goods::binPathFor(path)))
+        openFile_ = path;
+    FocusGridAfterAction();
+}
+
 void TForm1::Button2Click() {
+    if (!ConfirmDropChanges())
+        return;
     ConvertOk = false;
     Button1Click();
     if (ConvertOk)
-        LoadBin(goods::binPathFor(OXLS.FileName));
+        LoadConvertedWorkbook(OXLS.FileName);
 }
 
 void TForm1::Button13Click() {
-    if (!OBIN.Execute(user_))
+    if (!ConfirmDropChanges() || !OBIN.Execute(user_))
         return;
     OpenGoodsDatabase(OBIN.FileName);
 }
 
 void TForm1::OpenGoodsDatabase(const QString& path) {
     LoadTemplate();
+    savedName_.clear();
     SetCurrentWorkbookName(rtl::changeFileExt(path, QStringLiteral(".xls")));
-    if (LoadBin(path)) {
+    // The tables hold what was read, also of a damaged file; a wrong signature leaves them empty.
+    openFile_ = path;
+    const bool loaded = LoadBin(path);
+    if (!loaded)
+        openFile_.clear();
+    if (loaded) {
         Button11->setEnabled(true);
         Button12->setEnabled(true);
     }
+    FocusGridAfterAction();
 }
 
 void TForm1::Button3Click() {
     LoadTemplate();
+    savedName_.clear();
     SetCurrentWorkbookName(QStringLiteral("test.xls"));
     Button5->setEnabled(false);
     Button6->setEnabled(true);
@@ -100,17 +185,26 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::Button9Click() {
+    if (!ConfirmDropChanges())
+        return;
     EditModeOff();
     for (txt::TTextTable* table : goodsTables.inSheetOrder()) {
         table->Close();
         table->Open();
     }
+    openFile_.clear();
     MarkTablesSaved();
     Button10->setEnabled(false);
     Button3Click();
 }
 
 void TForm1::Button5Click() {
+    // Only a name the user chose here is written without a question: any other may be the user's
+    // own workbook (opened, or beside a goods database), and saving rebuilds it from the template.
+    if (savedName_.isEmpty() || savedName_ != workbook_.Hint) {
+        Button6Click();
+        return;
+    }
     PostPendingGoodsEdits();
     // Lets the grids show the posted rows before the workbook is rebuilt; the user's clicks wait.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -118,16 +212,19 @@ void TForm1::Button5Click() {
     goods::TablesToWorkbook(goodsTables, workbook_, &user_);
     workbook_.SaveToFile(workbook_.Hint);
     MarkTablesSaved();
+    openFile_ = workbook_.Hint;
+    statusBar()->showMessage(
+        QStringLiteral("Збережено у ") + QDir::toNativeSeparators(workbook_.Hint), kSavedNoticeMs);
     Button10->setEnabled(true);
 }
 
 void TForm1::Button6Click() {
-    if (!SXLS.Execute(user_))
+    SXLS.FileName = ProposedWorkbookName();
+    const std::optional<QString> name = ChooseNameToWrite(SXLS, workbookNameToWrite);
+    if (!name)
         return;
-    // A name ending in ".xlsx" stays an .xlsx workbook; any other becomes ".xls".
-    const bool xlsx = QFileInfo(SXLS.FileName).suffix().compare(u"xlsx", Qt::CaseInsensitive) == 0;
-    SetCurrentWorkbookName(xlsx ? SXLS.FileName
-                                : rtl::changeFileExt(SXLS.FileName, QStringLiteral(".xls")));
+    savedName_ = *name;
+    SetCurrentWorkbookName(*name);
     Button5Click();
     Button5->setEnabled(true);
     Button11->setEnabled(true);
@@ -136,20 +233,40 @@ void TForm1::Button6Click() {
 
 void TForm1::Button10Click() {
     SDB.FileName = rtl::changeFileExt(workbook_.Hint, QStringLiteral(".bin"));
-    if (!SDB.Execute(user_))
+    // The file is written under the name the user chose, whatever its letters.
+    const std::optional<QString> path = ChooseNameToWrite(SDB, [](const QString& chosen) {
+        return rtl::changeFileExt(chosen, QStringLiteral(".bin"));
+    });
+    if (!path)
         return;
     PostPendingGoodsEdits();
     LoadTemplate();
     goods::TablesToWorkbook(goodsTables, workbook_, &user_);
-    // The file is written under the name the user chose, whatever its letters.
-    const QString path = rtl::changeFileExt(SDB.FileName, QStringLiteral(".bin"));
-    if (goods::ConvertSheetsToBin(workbook_, path, user_)) {
+    if (goods::ConvertSheetsToBin(workbook_, *path, user_)) {
         MarkTablesSaved();
-        user_.showMessage(kExportedTo + u'"' + path + u'"');
-    } else {
-        SetRejectedCellsSource(RejectedCellsSource::Tables);
+        user_.showMessage(kExportedTo + u'"' + *path + u'"');
+        FocusGridAfterAction();
+        return;
     }
-    PC2->setCurrentIndex(0);
+    SetRejectedCellsSource(RejectedCellsSource::Tables);
+    ShowRefusedTableCell();
+}
+
+void TForm1::ShowRefusedTableCell() {
+    // Sheet rows below the title row are the table's rows, columns its fields.
+    const int sheet = workbook_.ActiveSheetIndex();
+    if (sheet < 0 || sheet > 2)
+        return;
+    auto cells = workbook_.ActiveSheetAsTable();
+    const int row = cells.FocusedRow() - 1;
+    const int column = cells.FocusedColumn();
+    FocusGridAfterAction(sheet);
+    TDBGrid* grid = GridOfGoodsPage(sheet);
+    const QModelIndex index = grid->model()->index(row, column);
+    if (index.isValid()) {
+        grid->setCurrentIndex(index);
+        grid->scrollTo(index);
+    }
 }
 
 void TForm1::Button4Click() {
@@ -158,17 +275,22 @@ void TForm1::Button4Click() {
 
 void TForm1::OpenFile(const QString& path) {
     const QString chosen = QFileInfo(path).absoluteFilePath();
-    if (QFileInfo(chosen).suffix().compare(u"bin", Qt::CaseInsensitive) == 0) {
+    if (hasSuffix(chosen, u"bin")) {
         OBIN.FileName = chosen;
-        runAction([&] { OpenGoodsDatabase(chosen); });
+        runAction([&] {
+            if (ConfirmDropChanges())
+                OpenGoodsDatabase(chosen);
+        });
         return;
     }
     OXLS.FileName = chosen;
     runAction([&] {
+        if (!ConfirmDropChanges())
+            return;
         ConvertOk = false;
         ConvertChosenWorkbook(chosen);
         if (ConvertOk)
-            LoadBin(goods::binPathFor(chosen));
+            LoadConvertedWorkbook(chosen);
     });
 }
 

@@ -3,8 +3,11 @@
 #include "db/field.h"
 #include "main_window/dataset_model.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -67,11 +70,17 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
                                     const QModelIndex& index) const {
     QWidget* editor = nullptr;
     if (const TColumn* column = pickListColumn(index.column())) {
+        // Editable, so that a value the list lacks ("0", no discount) can be typed; typing
+        // completes from the list.
         auto* combo = new QComboBox(parent);
-        combo->setEditable(false);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
         combo->addItems(column->PickList);
         combo->setMaxVisibleItems(column->DropDownRows);
+        combo->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+        combo->completer()->setCompletionMode(QCompleter::InlineCompletion);
         connect(combo, &QComboBox::activated, this, &GridDelegate::editorTextEdited);
+        connect(combo->lineEdit(), &QLineEdit::textEdited, this, &GridDelegate::editorTextEdited);
         editor = combo;
     } else {
         editor = QStyledItemDelegate::createEditor(parent, option, index);
@@ -93,14 +102,30 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
         QStyledItemDelegate::setEditorData(editor, index);
         return;
     }
-    // A value from elsewhere that the list lacks stays what it is until another is chosen.
+    // A value that the list lacks stays what it is until another is chosen or typed.
     const QString text = index.data(Qt::EditRole).toString();
-    int found = combo->findText(text, Qt::MatchExactly);
-    if (found < 0) {
-        combo->insertItem(0, text);
-        found = 0;
+    combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly));
+    combo->setEditText(text);
+}
+
+bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
+    auto* combo = qobject_cast<QComboBox*>(object);
+    if (combo != nullptr && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const bool rowKey = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
+        // Up and Down move between rows, as in every other cell, unless the list is open (Alt+Down
+        // or F4 opens it); they never step through the list's values unseen.
+        if (rowKey && (key->modifiers() & Qt::AltModifier) == 0 && !combo->view()->isVisible()) {
+            emit commitData(combo);
+            emit closeEditor(combo, QAbstractItemDelegate::NoHint);
+            if (auto* view = qobject_cast<QAbstractItemView*>(parent())) {
+                QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers());
+                QCoreApplication::sendEvent(view, &again);
+            }
+            return true;
+        }
     }
-    combo->setCurrentIndex(found);
+    return QStyledItemDelegate::eventFilter(object, event);
 }
 
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,

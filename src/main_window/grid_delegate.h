@@ -1,9 +1,10 @@
 #pragma once
 
 // Paints and edits a grid's cells. Painting draws each text laid out once (StaticTextCache).
-// Editing uses a combo box holding the column's pick list while the column offers it as a
-// drop-down, a line edit as long as the field allows otherwise; the editor open is remembered,
-// so that a post can take its text first.
+// Editing uses an editable combo box holding the column's pick list while the column offers it as
+// a drop-down (Up and Down still move between rows while its list is closed), a line edit as long
+// as the field allows otherwise; the editor open is remembered, so that a post can take its text
+// first.
 
 #include "main_window/grid_columns.h"
 #include "main_window/static_text_cache.h"
@@ -38,6 +39,9 @@ public:
 signals:
     // The user changed the open editor's text.
     void editorTextEdited();
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
     const TColumn* pickListColumn(int column) const;

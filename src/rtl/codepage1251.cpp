@@ -58,7 +58,7 @@ namespace {
 // Sizes bytes (a QByteArray or a std::vector<char>) for the text and fills it in place: a table
 // of 75,000 rows converts a million cells.
 template <class Bytes>
-void convertToCp1251(QStringView text, Bytes& bytes, bool* lost) {
+void convertToCp1251(QStringView text, Bytes& bytes, bool* lost, QString* missing = nullptr) {
     const ReverseTable& table = reverseTable();
     const auto hasForm = [&](char16_t c) {
         return c == 0 || table.bytes[c] != 0;
@@ -82,9 +82,13 @@ void convertToCp1251(QStringView text, Bytes& bytes, bool* lost) {
             *out++ = static_cast<char>(table.bytes[c]);
             continue;
         }
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
-            QChar::isLowSurrogate(text[i + 1].unicode()))
-            ++i;
+        const qsizetype length = QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+                                         QChar::isLowSurrogate(text[i + 1].unicode())
+                                     ? 2
+                                     : 1;
+        if (missing != nullptr && !missing->contains(text.mid(i, length)))
+            missing->append(text.mid(i, length));
+        i += length - 1;
         *out++ = '?';
         if (lost)
             *lost = true;
@@ -102,6 +106,13 @@ QByteArray toCp1251(QStringView text, bool* lost) {
 
 void toCp1251(QStringView text, std::vector<char>& bytes, bool* lost) {
     convertToCp1251(text, bytes, lost);
+}
+
+QString missingFromCp1251(QStringView text) {
+    QByteArray bytes;
+    QString missing;
+    convertToCp1251(text, bytes, nullptr, &missing);
+    return missing;
 }
 
 } // namespace rtl

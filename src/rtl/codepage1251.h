@@ -20,5 +20,8 @@ void fromCp1251(std::span<const char> bytes, char16_t* out);
 QByteArray toCp1251(QStringView text, bool* lost = nullptr);
 // The same bytes into a buffer the caller reuses.
 void toCp1251(QStringView text, std::vector<char>& bytes, bool* lost = nullptr);
+// The characters of the text that toCp1251 writes as "?", each once, in the order they come;
+// empty when it loses none.
+QString missingFromCp1251(QStringView text);
 
 } // namespace rtl

@@ -15,9 +15,11 @@ public:
     virtual ~UserInteraction() = default;
     // A modal message; the text may hold a carriage return between lines.
     virtual void showMessage(const QString& text) = 0;
-    // A note that does not stop the work (a character written as "?"); the window has no place
-    // for it, the command line prints it.
+    // A note that does not stop the work (a character written as "?"): the command line prints
+    // it at once, the window gathers the notes of one action and shows them together.
     virtual void showWarning(const QString& text) { static_cast<void>(text); }
+    // The notes of one action are all told.
+    virtual void warningsDone() {}
     // The open dialog with a filter such as "XLS files|*.xls", starting at the file chosen last
     // time (may be empty); nothing when the user cancels.
     virtual std::optional<QString> chooseFileToOpen(const QString& filter,

@@ -350,3 +350,31 @@ TEST(DataSetForViews, ARowThatIsGoneReadsAsNoRow) {
 }
 
 } // namespace
+
+// A new record's first values are no change of the user's: left untouched it is dropped, touched
+// it is posted with them.
+TEST(DataSetForGrids, ANewRecordsFirstValuesAreNoChange) {
+    const auto defaults = [](db::TDataSet& set) {
+        set.Fields()[0].SetAsString(QStringLiteral("0"));
+    };
+    for (const bool append : {true, false}) {
+        for (const bool touched : {false, true}) {
+            NumberSequence numbers(3);
+            numbers.Open();
+            numbers.SetRecNo(2);
+            if (append)
+                numbers.Append(defaults);
+            else
+                numbers.Insert(defaults);
+            EXPECT_EQ(current(numbers), QStringLiteral("0"));
+            EXPECT_FALSE(numbers.Modified());
+            if (touched)
+                numbers.Fields()[0].SetAsString(QStringLiteral("7"));
+            numbers.CheckBrowseMode();
+            const QStringList expected = !touched ? QStringList{"1", "2", "3"}
+                                         : append ? QStringList{"1", "2", "3", "7"}
+                                                  : QStringList{"1", "7", "2", "3"};
+            EXPECT_EQ(numbers.texts(), expected) << append << touched;
+        }
+    }
+}

@@ -197,12 +197,14 @@ TEST_F(Grid, RowKeysAddAndDeleteRowsAndAnUnchangedNewRowGoesWhenLeft) {
     EXPECT_EQ(table->RecordCount(), 3);
     EXPECT_EQ(names(), (QStringList{"a", "b", "new"})) << "a posted insert goes last in storage";
 
-    grid.CanAddRow = [] {
-        return false;
+    grid.NoRoomForRow = [] {
+        return QStringLiteral("no room");
     };
     grid.setCurrentIndex(grid.model()->index(2, 0));
     key(Qt::Key_Down);
     EXPECT_EQ(table->State(), db::TDataSetState::dsBrowse) << "no room: nothing added";
+    EXPECT_EQ(user.messages, QStringList{"no room"}) << "and the user is told why";
+    grid.NoRoomForRow = nullptr;
 
     user.answers = {rtl::UserInteraction::Answer::No, rtl::UserInteraction::Answer::Yes};
     grid.setCurrentIndex(grid.model()->index(0, 0));

@@ -31,7 +31,7 @@ using test_support::tableRows;
 using namespace test_window;
 
 TEST_F(Form, StartsOnTheGoodsGridWithItsCaptionsAndOnlyTheOpeningButtonsOn) {
-    EXPECT_EQ(form.windowTitle(), u"Каса Dorvel RX90");
+    EXPECT_EQ(shownTitle(), u"Каса Dorvel RX90");
     EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheet1);
     EXPECT_EQ(form.PageControl3->currentWidget(), form.TabSheet7);
     EXPECT_EQ(form.PC2->currentIndex(), 0);
@@ -126,15 +126,25 @@ TEST_F(Form, ButtonStatesFollowEveryWorkflow) {
          },
          "00111"},
         {"Новий XLS (workbook page)", [](Window& t) { t.form.Button3Click(); }, "01010"},
-        {"Новий XLS (goods page)",
+        {"Новий XLS (goods page), the added row dropped",
          [](Window& t) {
              t.form.Button7Click();
+             t.user.answers = {Answer::No};
              t.form.Button9Click();
          },
          "01010"},
-        {"Зберегти",
+        {"Зберегти, a name not chosen here: asks as Зберегти як... would, cancelled",
          [&](Window& t) {
              t.form.Workbook().Hint = t.path(QStringLiteral("saved.xls"));
+             t.form.Button5Click();
+         },
+         "00000"},
+        {"Зберегти after Зберегти як...",
+         [&](Window& t) {
+             t.user.filesToSave.push_back(t.path(QStringLiteral("saved")));
+             t.form.Button6Click();
+             for (QPushButton* button : {t.form.Button5, t.form.Button11, t.form.Button10})
+                 button->setEnabled(false);
              t.form.Button5Click();
          },
          "00001"},
@@ -187,9 +197,21 @@ TEST_F(Form, AddRowAppendsDefaultsUpToTheLimitsOfGroupsAndDiscounts) {
         form.Button7Click();
         EXPECT_EQ(page.table->RecordCount(), page.limit);
         EXPECT_TRUE(form.Button10->isEnabled()) << "edit mode goes on at the limit too";
+        // The user is told why nothing was added, by the button and by the grid's keys alike.
+        ASSERT_EQ(user.messages.size(), 1);
+        EXPECT_TRUE(user.messages[0].contains(QString::number(page.limit)))
+            << user.messages[0].toStdString();
+        main_window::TDBGrid* grid = page.index == 1 ? form.DBGrid3 : form.DBGrid4;
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(page.limit - 1, 1));
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Insert);
+        EXPECT_EQ(page.table->RecordCount(), page.limit);
+        EXPECT_EQ(user.messages.size(), 3);
+        EXPECT_EQ(user.messages.back(), user.messages.front());
+        user.messages.clear();
     }
     EXPECT_EQ(form.DBGrid1->Columns()[0].ButtonStyle, TColumnButtonStyle::cbsAuto);
-    EXPECT_TRUE(user.messages.isEmpty());
 }
 
 TEST_F(Form, DeleteRowAsksAndRenumbersGroupsAndDiscountsOnly) {
@@ -315,10 +337,11 @@ TEST_F(Form, ShortcutsActAsTheButtonsWouldAndTheStatusBarTellsTheRecord) {
     QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(user.filters.isEmpty()) << "nothing to save yet: the buttons are off";
     QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
-    EXPECT_EQ(user.filters, QStringList{"XLS files|*.xls|Усі книги|*.xls *.xlsx *.ods"});
+    EXPECT_EQ(user.filters, QStringList{"Усі книги|*.xls *.xlsx *.ods|XLS files|*.xls"});
     form.Button3Click();
     QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(user.proposedNames, QStringList{QString()}) << "no name yet: Ctrl+S saves as";
+    EXPECT_EQ(user.proposedNames, QStringList{"test.xls"})
+        << "no name chosen yet: Ctrl+S saves as, the current name proposed";
 
     for (int i = 0; i < 3; ++i)
         form.Button7Click();
@@ -337,9 +360,9 @@ TEST_F(Form, TheWindowComesBackAsItWasLeft) {
 TEST(DialogUser, FiltersInBothCasesAndTheChosenTypesExtension) {
     using main_window::DialogUser;
     EXPECT_EQ(
-        DialogUser::dialogFilter(QStringLiteral("XLS files|*.xls|Усі книги|*.xls *.xlsx *.ods")),
-        QStringLiteral("XLS files (*.xls *.XLS);;Усі книги (*.xls *.XLS *.xlsx *.XLSX *.ods "
-                       "*.ODS)"));
+        DialogUser::dialogFilter(QStringLiteral("Усі книги|*.xls *.xlsx *.ods|XLS files|*.xls")),
+        QStringLiteral("Усі книги (*.xls *.XLS *.xlsx *.XLSX *.ods *.ODS);;XLS files (*.xls "
+                       "*.XLS)"));
     const struct {
         const char* typed;
         const char* filter;

@@ -83,7 +83,7 @@ TEST_F(Form, WorkbooksOfEveryKindOpenAndSaveAsXlsxKeepsItsKind) {
     openWorkbook("goods/lo-goods-text.xlsx", QStringLiteral("named.xls"));
     EXPECT_TRUE(user.messages.isEmpty()) << user.messages.join(u'\n').toStdString();
     EXPECT_EQ(tableRows(form.TT), goods);
-    EXPECT_EQ(user.filters.back(), QStringLiteral("XLS files|*.xls|Усі книги|*.xls *.xlsx *.ods"));
+    EXPECT_EQ(user.filters.back(), QStringLiteral("Усі книги|*.xls *.xlsx *.ods|XLS files|*.xls"));
 
     // Saved as .xlsx, it stays .xlsx, and "Зберегти" writes that kind again.
     user.filesToSave.push_back(path(QStringLiteral("book.XLSX")));

@@ -34,6 +34,13 @@ struct Window {
         return path;
     }
     QString path(const QString& name) const { return dir.filePath(name); }
+    // The title as the window shows it: "*" in place of "[*]" while there are unsaved changes.
+    QString shownTitle() {
+        form.UpdateTitle();
+        QString title = form.windowTitle();
+        return title.replace(QStringLiteral("[*]"),
+                             form.isWindowModified() ? QStringLiteral("*") : QString());
+    }
     // The enabled state of "Зберегти", "Зберегти як...", "Зберегти XLS", "Зберегти XLS як..." and
     // "Конвертувати в BIN", as 1 and 0.
     QString saveButtons() const {

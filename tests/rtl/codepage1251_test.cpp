@@ -32,6 +32,11 @@ TEST(CodePage1251, UnmappableCharactersBecomeOneQuestionMarkEach) {
     EXPECT_TRUE(lost);
     rtl::toCp1251(u"a?b", &lost);
     EXPECT_FALSE(lost);
+    // What is lost can be named: each character once, a pair of surrogates as one.
+    EXPECT_EQ(rtl::missingFromCp1251(QString::fromUtf8("Кава ₴ 5₴ \xF0\x9F\x98\x80 \u4E2D")),
+              QString::fromUtf8("₴\xF0\x9F\x98\x80\u4E2D"));
+    EXPECT_EQ(rtl::missingFromCp1251(QString::fromUtf8("Ки\xD1\x96\xCC\x88в")), QString())
+        << "a letter that composes into the code page is not lost";
 }
 
 // Letters typed with combining marks and the Ukrainian apostrophe keep their 1251 form.

@@ -1,0 +1,72 @@
+#include "goods_database/goods_references.h"
+
+#include "db/dataset.h"
+
+#include <QHash>
+
+namespace goods {
+
+QString numberKey(const QString& text) {
+    const QString trimmed = text.trimmed();
+    bool isNumber = false;
+    const qlonglong number = trimmed.toLongLong(&isNumber);
+    return isNumber ? QString::number(number) : trimmed;
+}
+
+int countGoodsNaming(const txt::TTextTable& TT, int goodsField, const QString& number) {
+    const QString key = numberKey(number);
+    const txt::TStrGrid& grid = TT.Data();
+    int count = 0;
+    for (int position = 0; position < TT.RecordCount(); ++position)
+        if (numberKey(grid.Cells(goodsField, TT.DataIndex(position).Indx)) == key)
+            ++count;
+    return count;
+}
+
+QStringList numbersInOrder(const txt::TTextTable& numbered) {
+    const txt::TStrGrid& grid = numbered.Data();
+    QStringList numbers;
+    for (int position = 0; position < numbered.RecordCount(); ++position)
+        numbers.append(grid.Cells(0, numbered.DataIndex(position).Indx));
+    return numbers;
+}
+
+void followRenumbering(txt::TTextTable& TT, int goodsField, const QStringList& numbersBefore,
+                       int deleted) {
+    QHash<QString, QString> renumbered;
+    int next = 1;
+    for (qsizetype i = 0; i < numbersBefore.size(); ++i) {
+        if (i == deleted)
+            continue;
+        const QString key = numberKey(numbersBefore[i]);
+        if (!renumbered.contains(key))
+            renumbered.insert(key, QString::number(next));
+        ++next;
+    }
+    // The deleted number goes from its goods, unless another record still holds it.
+    if (deleted >= 0 && deleted < numbersBefore.size() &&
+        !renumbered.contains(numberKey(numbersBefore[deleted])))
+        renumbered.insert(numberKey(numbersBefore[deleted]), QString());
+    for (auto it = renumbered.begin(); it != renumbered.end();)
+        it = it.key() == it.value() ? renumbered.erase(it) : std::next(it);
+    if (renumbered.isEmpty() || TT.RecordCount() == 0)
+        return;
+
+    const db::TControlsDisabled controlsOff(TT);
+    const int current = TT.RecNo();
+    // Records ordered by the field would move as they change: they keep the order they have.
+    if (TT.SortIndex() >= 0)
+        TT.SetIndexValue(TT.IndexFieldNames() + QStringLiteral("\r\n-1"));
+    db::TField& field = TT.Fields()[goodsField];
+    for (TT.First(); !TT.Eof(); TT.Next()) {
+        const auto found = renumbered.constFind(numberKey(field.AsString()));
+        if (found == renumbered.constEnd())
+            continue;
+        TT.Edit();
+        field.SetAsString(*found);
+        TT.Post();
+    }
+    TT.SetRecNo(current);
+}
+
+} // namespace goods
