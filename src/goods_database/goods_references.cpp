@@ -3,6 +3,7 @@
 #include "db/dataset.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace goods {
 
@@ -53,9 +54,11 @@ void followRenumbering(txt::TTextTable& TT, int goodsField, const QStringList& n
         return;
 
     const db::TControlsDisabled controlsOff(TT);
-    const int current = TT.RecNo();
-    // Records ordered by the field would move as they change: they keep the order they have.
-    if (TT.SortIndex() >= 0)
+    const db::TRecordId current = TT.ViewRecordId(TT.ActiveRow());
+    // Records kept in order would move while the walk goes over them: the order waits until
+    // every record has its number, and is made once then.
+    const int sortIndex = TT.SortIndex();
+    if (sortIndex >= 0)
         TT.SetIndexValue(TT.IndexFieldNames() + QStringLiteral("\r\n-1"));
     db::TField& field = TT.Fields()[goodsField];
     for (TT.First(); !TT.Eof(); TT.Next()) {
@@ -66,7 +69,9 @@ void followRenumbering(txt::TTextTable& TT, int goodsField, const QStringList& n
         field.SetAsString(*found);
         TT.Post();
     }
-    TT.SetRecNo(current);
+    if (sortIndex >= 0)
+        TT.sort(sortIndex);
+    TT.SetRecNo(std::max(TT.ViewRowOfRecordId(current), 0) + 1);
 }
 
 } // namespace goods

@@ -106,6 +106,8 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
     const QString text = index.data(Qt::EditRole).toString();
     combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly));
     combo->setEditText(text);
+    // As in a plain cell, the first key typed replaces the value.
+    combo->lineEdit()->selectAll();
 }
 
 bool GridDelegate::eventFilter(QObject* object, QEvent* event) {

@@ -10,8 +10,10 @@
 #include "support/scripted_user.h"
 
 #include <QAbstractItemModelTester>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -264,6 +266,164 @@ TEST_F(Grid, SearchFindsTheFirstRowBeginningWithTheText) {
     EXPECT_EQ(grid.currentIndex().row(), 2);
     EXPECT_FALSE(grid.searchCurrentColumn(QStringLiteral("сир")));
     EXPECT_EQ(grid.currentIndex().row(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// Rows the grid's keys add take the grid's first values, which are no change: left untouched such
+// a row goes; typed, Down keeps it and starts the next one from the first column.
+TEST_F(Grid, DownOnANewRowBeingTypedKeepsItAndStartsTheNext) {
+    fill({"a", "b"});
+    grid.NewRowValues = [](db::TDataSet& set) {
+        set.Fields()[1].SetAsString(QStringLiteral("0"));
+    };
+    grid.setCurrentIndex(grid.model()->index(1, 1));
+    key(Qt::Key_Down);
+    ASSERT_EQ(table->State(), db::TDataSetState::dsInsert);
+    EXPECT_EQ(shown(2, 1), u"0") << "the first values show";
+    EXPECT_EQ(grid.currentIndex(), grid.model()->index(2, 0)) << "typed from the first column";
+    key(Qt::Key_Down);
+    EXPECT_EQ(grid.model()->rowCount(), 3) << "an untouched new row is not kept by Down";
+    key(Qt::Key_Up);
+    EXPECT_EQ(grid.model()->rowCount(), 2) << "and goes when left";
+
+    grid.setCurrentIndex(grid.model()->index(1, 1));
+    key(Qt::Key_Down);
+    type(QStringLiteral("c"));
+    key(Qt::Key_Down); // straight from the open editor
+    EXPECT_EQ(table->State(), db::TDataSetState::dsInsert) << "the next row began";
+    EXPECT_EQ(grid.currentIndex(), grid.model()->index(3, 0));
+    type(QStringLiteral("d"));
+    key(Qt::Key_Tab);
+    key(Qt::Key_Down);
+    key(Qt::Key_Up);
+    EXPECT_EQ(names(), (QStringList{"a", "b", "c", "d"}));
+    EXPECT_EQ(test::column(*table, 1), (QStringList{"1", "1", "0", "0"}));
+    EXPECT_EQ(table->State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(grid.model()->rowCount(), 4);
+}
+
+class PickListGrid : public Grid {
+protected:
+    PickListGrid() {
+        grid.Columns()[1].PickList = {QStringLiteral("1"), QStringLiteral("2"),
+                                      QStringLiteral("3")};
+        fill({"a", "b", "c"});
+    }
+    QComboBox* openCombo(int row) {
+        grid.setCurrentIndex(grid.model()->index(row, 1));
+        grid.edit(grid.currentIndex());
+        return qobject_cast<QComboBox*>(grid.viewport()->focusWidget());
+    }
+};
+
+// A pick-list cell: Up and Down move between rows as in any cell and never change the value;
+// Alt+Down opens the list; a value the list lacks can be typed.
+TEST_F(PickListGrid, UpAndDownMoveRowsAndAValueCanBeTyped) {
+    QComboBox* combo = openCombo(1);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(combo->isEditable());
+    key(Qt::Key_Down);
+    EXPECT_EQ(grid.currentIndex(), grid.model()->index(2, 1));
+    combo = openCombo(2);
+    key(Qt::Key_Up);
+    key(Qt::Key_Up);
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+    EXPECT_EQ(test::column(*table, 1), (QStringList{"1", "1", "1"})) << "no value stepped";
+    EXPECT_EQ(table->State(), db::TDataSetState::dsBrowse);
+
+    combo = openCombo(0);
+    ASSERT_NE(combo, nullptr);
+    key(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_TRUE(combo->view()->isVisible()) << "Alt+Down opens the list";
+    key(Qt::Key_Escape);
+
+    // Typed: a value the list lacks, and one it completes.
+    grid.setCurrentIndex(grid.model()->index(1, 1));
+    type(QStringLiteral("0"));
+    key(Qt::Key_Down);
+    type(QStringLiteral("3"));
+    key(Qt::Key_Up);
+    EXPECT_EQ(test::column(*table, 1), (QStringList{"1", "0", "3"}));
+}
+
+class PasteGrid : public Grid {
+protected:
+    PasteGrid()
+        : Grid(QStringLiteral("A;B;C;"), QStringLiteral("SSS")) {
+        grid.Columns()[1].Visible = false;
+        grid.setColumnHidden(1, true);
+        test::appendRow(*table, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+        test::appendRow(*table, {QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("f")});
+        table->First();
+    }
+    QStringList rows() {
+        QStringList texts;
+        for (int row = 0; row < table->RecordCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < 3; ++column)
+                cells << table->ViewText(row, table->Fields()[column]);
+            texts << cells.join(u'|');
+        }
+        return texts;
+    }
+};
+
+// A block as wide as the table's fields fills them all, hidden ones included; a block wider than
+// the shown columns from the current one is refused whole, saying why; rows beyond the table's
+// limit are told, not dropped silently; characters the code page lacks are told by cell.
+TEST_F(PasteGrid, BlocksFillTheFieldsTheyFitOrAreRefusedSayingWhy) {
+    const struct {
+        const char* what;
+        int row;
+        int column;
+        const char* clipboard;
+        const char* rows;
+        const char* message; // a part of it; empty: none
+    } cases[] = {
+        {"as wide as the fields, from any column", 0, 2, "1\t2\t3\n4\t5\t6\n", "1|2|3,4|5|6", ""},
+        {"narrower: the shown columns", 1, 0, "x\ty\r\n", "a|b|c,x|e|y", ""},
+        {"too wide from here", 0, 2, "x\ty\n", "a|b|c,d|e|f", "2 стовпці"},
+        {"beyond the limit", 1, 0, "1\t1\n2\t2\n3\t3\n", "a|b|c,1|e|1,2||2",
+         "Вставлено 2 рядки з 3. no room"},
+    };
+    for (const auto& c : cases) {
+        while (table->RecordCount() > 2) {
+            table->Last();
+            table->Delete();
+        }
+        for (int row = 0; row < 2; ++row) {
+            table->SetRecNo(row + 1);
+            table->Edit();
+            for (int column = 0; column < 3; ++column)
+                table->Fields()[column].SetAsString(QString(QChar(u'a' + row * 3 + column)));
+            table->Post();
+        }
+        user.messages.clear();
+        grid.NoRoomForRow = [this] {
+            return table->RecordCount() >= 3 ? QStringLiteral("no room") : QString();
+        };
+        QApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
+        grid.setCurrentIndex(grid.model()->index(c.row, c.column));
+        key(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(rows().join(u','), QString::fromUtf8(c.rows)) << c.what;
+        if (*c.message == 0) {
+            EXPECT_TRUE(user.messages.isEmpty()) << c.what;
+        } else {
+            ASSERT_EQ(user.messages.size(), 1) << c.what;
+            EXPECT_TRUE(user.messages[0].contains(QString::fromUtf8(c.message)))
+                << user.messages[0].toStdString();
+        }
+    }
+
+    QApplication::clipboard()->setText(QStringLiteral("Кава 5₴\tок"));
+    grid.setCurrentIndex(grid.model()->index(0, 0));
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(user.warnings,
+              QStringList{"рядок 1, стовпець «A»: знаків «₴» немає в кодуванні Windows-1251, їх "
+                          "записано як \"?\""});
 }
 
 } // namespace

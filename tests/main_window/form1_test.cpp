@@ -2,6 +2,7 @@
 // workflows, the row buttons, the question before closing with unsaved tables, the pick-list
 // editors, shortcuts and the window's state. The file workflows are in form1_workflows_test.cpp.
 
+#include "goods_database/sample_records.h"
 #include "goods_database/workbook_template.h"
 #include "main_window/db_grid.h"
 #include "main_window/dialog_user.h"
@@ -16,11 +17,16 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -248,6 +254,81 @@ TEST_F(Form, DeleteRowAsksAndRenumbersGroupsAndDiscountsOnly) {
     EXPECT_EQ(goodsGroups, (QStringList{"8", "9"}));
 }
 
+// Goods name their group and discount by number: deleting one renumbers the rest and the goods
+// follow; the goods of the deleted one are left without, so that converting points them out.
+TEST_F(Form, GoodsFollowTheirGroupOrDiscountWhenOneIsDeleted) {
+    const struct {
+        const char* what;
+        int page;
+        int rows;    // 1, 2, 3... in the table
+        int deleted; // record number
+        const char* question;
+        int goodsField;
+        const char* after; // the goods' field afterwards
+    } cases[] = {
+        {"a group two goods use", 1, 5, 2, "Групу використовують 2 товари. Видалити рядок?", 0,
+         "1,,2,4,,7"},
+        {"a group no goods use", 1, 5, 4, "Видалити рядок?", 0, "1,2,3,4,2,7"},
+        {"a discount one goods uses", 2, 3, 1, "Знижку використовує 1 товар. Видалити рядок?", 11,
+         "0,1,,2,1,"},
+    };
+    for (const auto& c : cases) {
+        Window t;
+        txt::TTextTable& numbered = c.page == 1 ? t.form.TTGroup : t.form.TTDisk;
+        t.form.PC2->setCurrentIndex(c.page);
+        for (int i = 1; i <= c.rows; ++i) {
+            t.form.Button7Click();
+            numbered.Edit();
+            numbered.Fields()[0].SetAsString(QString::number(i));
+            numbered.Post();
+        }
+        t.form.PC2->setCurrentIndex(0);
+        const char* groups[] = {"1", "2", "3", "5", "2", "7"};
+        const char* discounts[] = {"0", "2", "1", "3", "2", ""};
+        for (int i = 0; i < 6; ++i) {
+            t.form.Button7Click();
+            t.form.TT.Edit();
+            t.form.TT.Fields()[0].SetAsString(QString::fromUtf8(groups[i]));
+            t.form.TT.Fields()[11].SetAsString(QString::fromUtf8(discounts[i]));
+            t.form.TT.FieldByName(u"TCOD").SetAsString(QString::number(i + 1));
+            t.form.TT.Post();
+        }
+        t.form.TT.SetRecNo(4);
+        t.form.PC2->setCurrentIndex(c.page);
+        numbered.SetRecNo(c.deleted);
+        t.user.answers = {Answer::Yes};
+        ASSERT_TRUE(t.form.runAction([&t] { t.form.Button8Click(); })) << c.what;
+        EXPECT_EQ(t.user.questions, QStringList{QString::fromUtf8(c.question)}) << c.what;
+        QStringList numbers;
+        for (const QString& row : tableRows(numbered))
+            numbers << row.section(u'|', 0, 0);
+        QStringList expectedNumbers;
+        for (int i = 1; i < c.rows; ++i)
+            expectedNumbers << QString::number(i);
+        EXPECT_EQ(numbers, expectedNumbers) << c.what;
+        // In the order of their codes (the goods table keeps the order of its groups).
+        QStringList goods(6);
+        for (const QString& row : tableRows(t.form.TT))
+            goods[row.section(u'|', 1, 1).toInt() - 1] =
+                row.section(u'|', c.goodsField, c.goodsField);
+        EXPECT_EQ(goods.join(u','), QString::fromUtf8(c.after)) << c.what;
+        // The grid shows what the table holds.
+        for (int row = 0; row < 6; ++row)
+            EXPECT_EQ(t.form.DBGrid1->model()->index(row, c.goodsField).data().toString(),
+                      t.form.TT.ViewText(row, t.form.TT.Fields()[c.goodsField]));
+
+        // Converting points to the first goods left without its group.
+        if (c.page == 1 && QString::fromUtf8(c.after).contains(u",,")) {
+            t.user.filesToSave.push_back(t.path(QStringLiteral("out.bin")));
+            t.form.runAction([&t] { t.form.Button10Click(); });
+            EXPECT_FALSE(QFile::exists(t.path(QStringLiteral("out.bin"))));
+            EXPECT_EQ(t.form.PC2->currentIndex(), 0) << c.what;
+            EXPECT_EQ(t.form.DBGrid1->currentIndex().row(), 0) << "first in group order";
+            EXPECT_EQ(t.form.DBGrid1->currentIndex().column(), 0) << c.what;
+        }
+    }
+}
+
 TEST_F(Form, DeletingReturnsToTheRecordNumberRightAfterTheDeletion) {
     form.PC2->setCurrentIndex(1);
     for (int i = 0; i < 5; ++i)
@@ -347,6 +428,148 @@ TEST_F(Form, ShortcutsActAsTheButtonsWouldAndTheStatusBarTellsTheRecord) {
         form.Button7Click();
     form.TT.SetRecNo(2);
     EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("recordLabel"))->text(), u"Запис 2 з 3");
+}
+
+// After a file opens the goods grid has the keyboard on its current row; "Додати рядок" starts on
+// the new row's first column; Down on a new row being typed keeps it and begins the next with
+// the defaults of "Додати рядок", at the end of 65,535 goods too, where the view stays.
+TEST_F(Form, KeysGoWhereTheUserExpectsAfterOpeningAndAdding) {
+    test_support::Bytes bytes{'R', 'X', '9', '0', 'B', 'A', 'S', 'E'};
+    for (int i = 0; i < 65'535; ++i)
+        bytes.insert(bytes.end(), test_support::kGoodsRecord.begin(),
+                     test_support::kGoodsRecord.end());
+    QFile file(path(QStringLiteral("big.bin")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    file.close();
+
+    form.resize(900, 600);
+    QApplication::setActiveWindow(&form);
+    form.Button13->setFocus();
+    user.filesToOpen.push_back(file.fileName());
+    ASSERT_TRUE(form.runAction([this] { form.Button13Click(); }));
+    main_window::TDBGrid* grid = form.DBGrid1;
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(grid->currentIndex().row(), form.TT.ActiveRow());
+    ASSERT_EQ(form.TT.RecordCount(), 65'535);
+
+    const auto press = [](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QCoreApplication::processEvents();
+    };
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    press(Qt::Key_Down);
+    ASSERT_EQ(form.TT.State(), db::TDataSetState::dsInsert);
+    EXPECT_EQ(form.TT.FieldByName(u"TAX").AsString(), u"А") << "the defaults of Додати рядок";
+    EXPECT_EQ(grid->currentIndex().column(), 0);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+    press(Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("777"));
+    press(Qt::Key_Down);
+    EXPECT_EQ(form.TT.RecordCount(), 65'536) << "the typed row is kept";
+    EXPECT_EQ(form.TT.State(), db::TDataSetState::dsInsert) << "and the next one begun";
+    const QModelIndex current = grid->currentIndex();
+    EXPECT_EQ(current.row(), form.TT.ActiveRow());
+    EXPECT_EQ(current.column(), 0);
+    EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualRect(current).center()))
+        << "the view stays on the new row";
+    EXPECT_TRUE(QApplication::focusWidget() != nullptr && QApplication::focusWidget()->isVisible());
+    press(Qt::Key_Escape);
+    EXPECT_EQ(form.TT.RecordCount(), 65'536);
+    form.TT.Last();
+    EXPECT_EQ(form.TT.FieldByName(u"TCOD").AsString(), u"777");
+
+    // "Додати рядок" on the groups page: the new row, its first column, nothing open.
+    form.PC2->setCurrentIndex(1);
+    form.Button7->setFocus();
+    ASSERT_TRUE(form.runAction([this] { form.Button7Click(); }));
+    EXPECT_EQ(QApplication::focusWidget(), form.DBGrid3);
+    EXPECT_EQ(form.DBGrid3->currentIndex(), form.DBGrid3->model()->index(0, 0));
+    EXPECT_EQ(form.DBGrid3->indexWidget(form.DBGrid3->currentIndex()), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), form.DBGrid3) << "no editor open";
+}
+
+// Characters code page 1251 lacks are told by cell when a workbook is converted, as they are
+// when typed.
+TEST_F(Form, LostCharactersAreToldByCell) {
+    spreadsheet::Workbook book(comma);
+    book.LoadFromStream(goods::TemplateStream());
+    auto sheet = book.ActiveSheetAsTable();
+    QStringList row = test_support::kGoodsRow;
+    row.back() = QStringLiteral("Кава 5₴");
+    for (int column = 0; column < row.size(); ++column)
+        sheet.CreateCell(1, column).SetAsString(row[column]);
+    book.SaveToFile(path(QStringLiteral("coffee.xls")));
+    user.filesToOpen.push_back(path(QStringLiteral("coffee.xls")));
+    ASSERT_TRUE(form.runAction([this] { form.Button2Click(); }));
+    EXPECT_EQ(user.warnings, QStringList{"комірка N2 на сторінці \"Товари\": знаки, яких немає в "
+                                         "кодуванні Windows-1251, записано як \"?\""});
+
+    user.warnings.clear();
+    main_window::TDBGrid& grid = *form.DBGrid1;
+    grid.model()->setData(grid.model()->index(0, 13), QStringLiteral("Чай ₴"));
+    EXPECT_EQ(user.warnings, QStringList{"рядок 1, стовпець «Назва товару»: знаків «₴» немає в "
+                                         "кодуванні Windows-1251, їх записано як \"?\""});
+}
+
+// A message of a long action comes with no progress box above it and takes the keyboard; the
+// warnings of an action come together in one box after it.
+TEST(DialogUser, MessagesComeAboveNoProgressBox) {
+    QMainWindow window;
+    window.show();
+    main_window::DialogUser user(&window);
+    user.showProgress(99, 100);
+    auto* progress = window.findChild<QProgressDialog*>();
+    ASSERT_NE(progress, nullptr);
+    progress->show();
+    QStringList seen;
+    const auto answer = [&] {
+        QTimer::singleShot(0, [&] {
+            for (const QProgressDialog* box : window.findChildren<QProgressDialog*>())
+                if (box->isVisible())
+                    seen << QStringLiteral("progress");
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                seen << box->text() + u'|' + box->informativeText();
+                box->accept();
+            }
+        });
+    };
+    answer();
+    user.showMessage(QStringLiteral("Виникла помилка"));
+    EXPECT_EQ(seen, QStringList{"Виникла помилка|"});
+
+    seen.clear();
+    user.showWarning(QStringLiteral("перше"));
+    user.showWarning(QStringLiteral("друге"));
+    answer();
+    user.warningsDone();
+    EXPECT_EQ(seen, QStringList{"Попереджень: 2|Перше\nДруге"});
+    seen.clear();
+    user.warningsDone();
+    EXPECT_TRUE(seen.isEmpty()) << "shown once";
+}
+
+// A dialog starts in the folder of the file it proposes; a folder that has gone is no start and
+// never a file name.
+TEST(DialogUser, DialogsStartInAFolderThatExists) {
+    QTemporaryDir dir;
+    const QString gone = dir.filePath(QStringLiteral("gone"));
+    const QString home = QDir::homePath();
+    const struct {
+        QString fileName;
+        QString remembered;
+        QString start;
+    } cases[] = {
+        {dir.filePath(QStringLiteral("shop.xls")), gone, dir.filePath(QStringLiteral("shop.xls"))},
+        {gone + QStringLiteral("/shop.xls"), dir.path(), dir.filePath(QStringLiteral("shop.xls"))},
+        {QStringLiteral("test.xls"), dir.path(), dir.filePath(QStringLiteral("test.xls"))},
+        {QStringLiteral("test.xls"), gone, QDir(home).filePath(QStringLiteral("test.xls"))},
+        {QString(), gone, home},
+        {QString(), dir.path(), dir.path()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(main_window::DialogUser::startPath(c.fileName, c.remembered), c.start)
+            << c.fileName.toStdString() << " " << c.remembered.toStdString();
 }
 
 TEST_F(Form, TheWindowComesBackAsItWasLeft) {
