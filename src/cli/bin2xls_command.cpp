@@ -35,7 +35,8 @@ void refuseSalesReport(const goods::RegisterFile& file) {
 
 // "Вiдкрити BIN", then "Зберегти XLS як...". The save rebuilds the workbook from a fresh template,
 // so the transfer the opening makes into its own template is left out: the file is the same.
-// An output named *.xlsx is written as .xlsx (Workbook::SaveToFile tells by the name).
+// The output is written in the kind its name says (spreadsheet::kindToSaveAs); a name of another
+// kind is refused before the database is read.
 int runBinToXls(Context& context, const QStringList& arguments) {
     const QCommandLineOption force(QStringLiteral("force"));
     QCommandLineParser parser;
@@ -48,6 +49,7 @@ int runBinToXls(Context& context, const QStringList& arguments) {
         defaultOutput ? rtl::changeFileExt(path, QStringLiteral(".xls")) : files.at(1);
     context.subject = path;
     refuseInputAsOutput(path, output);
+    spreadsheet::requireKindToSaveAs(output);
     if (defaultOutput && !parser.isSet(force))
         refuseExistingDefaultOutput(output, QStringLiteral("--force"));
     const goods::RegisterFile file = goods::readRegisterFile(path);

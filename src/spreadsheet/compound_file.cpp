@@ -126,12 +126,21 @@ bool writeContainer(GsfOutput* sink, const char* streamName, std::span<const std
 
 std::vector<std::uint8_t> writeCompoundFile(const char* streamName,
                                             std::span<const std::uint8_t> stream) {
+    std::vector<std::uint8_t> bytes;
+    writeCompoundFile(streamName, stream, [&](std::span<const std::uint8_t> file) {
+        bytes.assign(file.begin(), file.end());
+    });
+    return bytes;
+}
+
+void writeCompoundFile(const char* streamName, std::span<const std::uint8_t> stream,
+                       const std::function<void(std::span<const std::uint8_t>)>& use) {
     GPtr<GsfOutput> memory(gsf_output_memory_new());
     if (!writeContainer(memory.get(), streamName, stream))
         throw rtl::Error(QStringLiteral("Не вдалося скласти файл Excel у пам'яті"));
     const auto size = static_cast<std::size_t>(gsf_output_size(memory.get()));
     const guint8* data = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(memory.get()));
-    return std::vector<std::uint8_t>(data, data + size);
+    use(std::span(data, size));
 }
 
 bool writeCompoundFile(const char* streamName, std::span<const std::uint8_t> stream,

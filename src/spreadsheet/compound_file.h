@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,7 +30,11 @@ CompoundFileContent readCompoundFile(const QString& path);
 // A compound file holding one stream of that name, in memory.
 std::vector<std::uint8_t> writeCompoundFile(const char* streamName,
                                             std::span<const std::uint8_t> stream);
-// The same written into an open file; false when writing failed.
+// The same handed to use while the library's buffer lives, without a copy of it.
+void writeCompoundFile(const char* streamName, std::span<const std::uint8_t> stream,
+                       const std::function<void(std::span<const std::uint8_t>)>& use);
+// The same written into an open file; false when writing failed. The library writes the header
+// last, seeking back to the start: the file must be seekable (not a pipe).
 bool writeCompoundFile(const char* streamName, std::span<const std::uint8_t> stream,
                        std::FILE* out);
 

@@ -1,12 +1,37 @@
 #include "spreadsheet/workbook.h"
 
 #include "rtl/errors.h"
+#include "rtl/file_io.h"
 #include "spreadsheet/cell_display_text.h"
 #include "spreadsheet/workbook_reader.h"
 #include "spreadsheet/xls_file.h"
 #include "spreadsheet/xlsx_file.h"
 
+#include <QFileInfo>
+
 namespace spreadsheet {
+
+std::optional<WorkbookFileKind> kindToSaveAs(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0)
+        return WorkbookFileKind::Xlsx;
+    if (suffix.isEmpty() || suffix.compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
+        return WorkbookFileKind::Xls;
+    // A device or pipe has no kind of its own: /dev/stdout, or a FIFO a script named as it liked.
+    const rtl::FileStatus status = rtl::fileStatus(path);
+    if (status.exists && !status.isRegular && !status.isDir)
+        return WorkbookFileKind::Xls;
+    return std::nullopt;
+}
+
+WorkbookFileKind requireKindToSaveAs(const QString& path) {
+    if (const std::optional<WorkbookFileKind> kind = kindToSaveAs(path))
+        return *kind;
+    throw rtl::IoError(path, QStringLiteral("книгу можна зберегти лише як .xls (Excel 97-2003) "
+                                            "або .xlsx (Excel 2007+), а розширення .%1 означає "
+                                            "інший формат; змініть розширення в назві файлу")
+                                 .arg(QFileInfo(path).suffix()));
+}
 
 QString CellRef::AsString() const {
     return workbook_.cellDisplayText(workbook_.ActiveSheetIndex(), row_, column_);
@@ -97,7 +122,7 @@ void Workbook::LoadFromFile(const QString& path) {
 }
 
 void Workbook::SaveToFile(const QString& path) const {
-    if (hasXlsxExtension(path))
+    if (requireKindToSaveAs(path) == WorkbookFileKind::Xlsx)
         saveXlsxFile(data_, path);
     else
         saveXlsFile(data_, path);

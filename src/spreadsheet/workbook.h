@@ -19,6 +19,15 @@ namespace spreadsheet {
 
 class Workbook;
 
+enum class WorkbookFileKind { Xls, Xlsx };
+// The kind a workbook is saved in under that name, as its extension says in any letter case:
+// ".xlsx" Excel 2007+; ".xls", no extension, or a target that is a device or pipe (/dev/stdout)
+// Excel 97-2003. Nothing for a name of any other kind (.ods, .csv, .xlsm): bytes of ours under
+// it would belie the name.
+std::optional<WorkbookFileKind> kindToSaveAs(const QString& path);
+// The same, raising rtl::IoError naming the file for a name of another kind.
+WorkbookFileKind requireKindToSaveAs(const QString& path);
+
 // A cell position of the active sheet; it stores nothing until text is written to it.
 class CellRef {
 public:
@@ -76,8 +85,8 @@ public:
     void LoadFromStream(std::span<const std::uint8_t> bytes,
                         const QString& name = QStringLiteral("потік"));
     void LoadFromFile(const QString& path);
-    // Writes an Excel 2007+ workbook when the name ends in ".xlsx", else an Excel 97-2003 one,
-    // atomically; an existing file survives a failure.
+    // Writes the workbook in the kind its name says (kindToSaveAs), atomically; an existing file
+    // survives a failure, and a name of another kind is refused before anything is written.
     void SaveToFile(const QString& path) const;
 
     int SheetCount() const { return static_cast<int>(data_.sheets.size()); }

@@ -65,6 +65,16 @@ std::vector<std::uint8_t> writeXlsFile(const WorkbookData& workbook) {
 
 void saveXlsFile(const WorkbookData& workbook, const QString& path) {
     const std::vector<std::uint8_t> stream = writeBiffWorkbook(workbook);
+    const rtl::FileStatus target = rtl::fileStatus(path);
+    if (target.exists && !target.isRegular && !target.isDir) {
+        // A pipe or device cannot seek back to the header the container gets last, so its reader
+        // would get other bytes than a file holds: the container is made in memory and goes out
+        // in one pass. A file gets it straight, without a second copy of the workbook in memory.
+        writeCompoundFile("Workbook", stream, [&](std::span<const std::uint8_t> file) {
+            rtl::writeFileAtomically(path, file);
+        });
+        return;
+    }
     rtl::writeFileAtomically(
         path, [&](std::FILE* out) { return writeCompoundFile("Workbook", stream, out); });
 }

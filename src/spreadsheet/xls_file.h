@@ -20,7 +20,8 @@ WorkbookData loadXlsFile(const QString& path, std::span<const std::uint8_t> head
 
 // Throws rtl::Error when a sheet is beyond what the format holds (naming the sheet).
 std::vector<std::uint8_t> writeXlsFile(const WorkbookData& workbook);
-// The same straight into a file, atomically; an existing file survives a failure.
+// The same straight into a file, atomically; an existing file survives a failure. A device or
+// pipe is written in place and gets the very bytes a file would hold.
 void saveXlsFile(const WorkbookData& workbook, const QString& path);
 
 } // namespace spreadsheet

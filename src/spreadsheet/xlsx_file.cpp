@@ -37,10 +37,6 @@ bool copyFile(const QString& from, std::FILE* to) {
 
 } // namespace
 
-bool hasXlsxExtension(const QString& path) {
-    return path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive);
-}
-
 void saveXlsxFile(const WorkbookData& workbook, const QString& path) {
     // libxlsxwriter writes only to a file name of its own: it writes a private file, which then
     // goes to the target by the one set of rules every save follows. The folder goes, with

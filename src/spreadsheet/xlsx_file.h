@@ -8,9 +8,6 @@
 
 namespace spreadsheet {
 
-// True when the file name ends in ".xlsx", in any letter case.
-bool hasXlsxExtension(const QString& path);
-
 // Writes the workbook atomically, by the rules of rtl::writeFileAtomically: an existing file
 // survives a failure, a device or FIFO is written in place, a folder is refused. Throws
 // rtl::Error naming the sheet the format cannot hold, rtl::IoError naming the file.

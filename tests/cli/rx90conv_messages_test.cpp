@@ -54,6 +54,11 @@ TEST(Rx90convMessages, EachFailureNamesTheFileAndWhatIsWrongInUkrainian) {
     const QString missing = dir.filePath(QStringLiteral("missing.xls"));
     const QString noFolder = dir.filePath(QStringLiteral("no/such/folder/out.xls"));
     const QString tooLong = dir.filePath(QString(300, u'я') + QStringLiteral(".xls"));
+    const QString shop = dir.filePath(QStringLiteral("shop.ods")); // the user's own
+    writeFile(shop, "the user's own workbook");
+    const QString newOds = dir.filePath(QStringLiteral("new.ODS"));
+    const char* const onlyXlsOrXlsx =
+        "книгу можна зберегти лише як .xls (Excel 97-2003) або .xlsx (Excel 2007+)";
 
     const struct {
         QStringList arguments;
@@ -77,6 +82,9 @@ TEST(Rx90convMessages, EachFailureNamesTheFileAndWhatIsWrongInUkrainian) {
         {{"cells", missing}, missing, "не знайдено"},
         {{"template", noFolder}, noFolder, "папку не знайдено"},
         {{"template", tooLong}, tooLong, "задовга назва файлу"},
+        {{"bin2xls", goods, shop}, shop, onlyXlsOrXlsx},
+        {{"template", newOds}, newOds, onlyXlsOrXlsx},
+        {{"bin2xls", goods, dir.filePath("g.csv")}, dir.filePath("g.csv"), onlyXlsOrXlsx},
     };
     for (const auto& c : cases) {
         const ProcessResult result = rx90conv(c.arguments);
@@ -92,6 +100,10 @@ TEST(Rx90convMessages, EachFailureNamesTheFileAndWhatIsWrongInUkrainian) {
         EXPECT_FALSE(QString(result.err).remove(c.file).contains(english))
             << call << ": " << result.err.toStdString();
     }
+    // A name of a kind rx90conv does not write is never given other bytes.
+    EXPECT_EQ(readFile(shop), QByteArray("the user's own workbook"));
+    EXPECT_FALSE(QFile::exists(newOds));
+    EXPECT_FALSE(QFile::exists(dir.filePath("g.csv")));
 }
 
 TEST(Rx90convMessages, MoreThan75000GoodsIsSaidOfTheFile) {

@@ -4,12 +4,13 @@
 #include "cli/rx90conv_process.h"
 #include "support/fixture_path.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <string_view>
 #include <sys/stat.h>
-#include <utility>
 
 namespace {
 
@@ -20,26 +21,89 @@ bool isFifo(const QString& path) {
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode);
 }
 
+// What rx90conv writes to a pipe is what it writes to a file: one rx90conv run with a regular
+// file as its output, one with a FIFO or its own standard output (a pipe here), possibly under
+// a link whose name tells the kind.
 TEST(Rx90convOutputs, ADeviceOrPipeIsWrittenInPlaceAndAFolderIsRefused) {
     QTemporaryDir dir;
     const QString goods = dir.filePath(QStringLiteral("goods.bin"));
     writeFile(goods, goodsDatabase());
 
-    // A FIFO stays a FIFO, and its reader gets the workbook, .xls or .xlsx (which goes out
-    // through a file of its own first).
-    for (const auto& [name, magic] :
-         {std::pair("pipe.xls", "\xD0\xCF\x11\xE0"), std::pair("pipe.xlsx", "PK\x03\x04")}) {
-        const QString fifo = dir.filePath(QString::fromLatin1(name));
-        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0) << name;
-        QProcess reader;
-        reader.start(QStringLiteral("cat"), {fifo});
-        ASSERT_TRUE(reader.waitForStarted()) << name;
-        const ProcessResult piped = rx90conv({QStringLiteral("bin2xls"), goods, fifo});
-        if (!reader.waitForFinished(10'000))
-            reader.kill(); // nobody opened the FIFO for writing
-        EXPECT_EQ(piped.exitCode, 0) << name << ": " << piped.err.toStdString();
-        EXPECT_TRUE(isFifo(fifo)) << name;
-        EXPECT_TRUE(reader.readAllStandardOutput().startsWith(magic)) << name;
+    enum class Target { Fifo, Stdout, LinkToStdout };
+    const struct {
+        const char* command;
+        Target target;
+        const char* name; // of the FIFO or the link
+    } cases[] = {
+        {"template", Target::Fifo, "pipe.xls"},
+        {"template", Target::Fifo, "pipe.xlsx"},
+        {"bin2xls", Target::Fifo, "pipe.xls"},
+        {"bin2xls", Target::Fifo, "pipe.xlsx"},
+        {"template", Target::Stdout, nullptr},
+        {"bin2xls", Target::Stdout, nullptr},
+        {"template", Target::LinkToStdout, "stdout.xlsx"},
+        {"bin2xls", Target::LinkToStdout, "stdout.xlsx"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString caseDir = dir.filePath(QString::number(++n));
+        ASSERT_TRUE(QDir().mkdir(caseDir));
+        const QString output = c.target == Target::Stdout
+                                   ? QStringLiteral("/dev/stdout")
+                                   : QDir(caseDir).filePath(QString::fromLatin1(c.name));
+        const bool xlsx = output.endsWith(u".xlsx");
+        const auto arguments = [&](const QString& out) {
+            return c.command == std::string_view("bin2xls")
+                       ? QStringList{QStringLiteral("bin2xls"), goods, out}
+                       : QStringList{QStringLiteral("template"), out};
+        };
+        const std::string call = arguments(output).join(u' ').toStdString();
+
+        const QString regular = QDir(caseDir).filePath(xlsx ? "file.xlsx" : "file.xls");
+        ASSERT_EQ(rx90conv(arguments(regular)).exitCode, 0) << call;
+
+        QByteArray piped;
+        if (c.target == Target::Fifo) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(output).constData(), 0600), 0) << call;
+            QProcess reader;
+            reader.start(QStringLiteral("cat"), {output});
+            ASSERT_TRUE(reader.waitForStarted()) << call;
+            const ProcessResult written = rx90conv(arguments(output));
+            if (!reader.waitForFinished(10'000))
+                reader.kill(); // nobody opened the FIFO for writing
+            EXPECT_EQ(written.exitCode, 0) << call << ": " << written.err.toStdString();
+            EXPECT_TRUE(isFifo(output)) << call;
+            piped = reader.readAllStandardOutput();
+        } else {
+            if (c.target == Target::LinkToStdout) {
+                ASSERT_TRUE(QFile::link(QStringLiteral("/dev/stdout"), output)) << call;
+            }
+            QProcess writer;
+            writer.setProcessEnvironment(localeEnvironment());
+            writer.start(QStringLiteral(RX90CONV_PATH), arguments(output));
+            ASSERT_TRUE(writer.waitForFinished(kHangGuardMs)) << call;
+            EXPECT_EQ(writer.exitCode(), 0)
+                << call << ": " << writer.readAllStandardError().toStdString();
+            piped = writer.readAllStandardOutput();
+            if (c.target == Target::LinkToStdout) {
+                EXPECT_EQ(QFileInfo(output).symLinkTarget(), QStringLiteral("/dev/stdout")) << call;
+            }
+        }
+
+        // An .xlsx carries the time it was written, so only an .xls can match byte for byte.
+        if (xlsx) {
+            EXPECT_TRUE(piped.startsWith("PK\x03\x04")) << call;
+        } else {
+            EXPECT_TRUE(piped == readFile(regular))
+                << call << ": " << piped.size() << " bytes, not " << readFile(regular).size();
+        }
+        const ProcessResult readBack = rx90conv({QStringLiteral("cells"), QStringLiteral("-")},
+                                                QStringLiteral("uk_UA.UTF-8"), &piped);
+        EXPECT_EQ(readBack.exitCode, 0) << call << ": " << readBack.err.toStdString();
+        EXPECT_TRUE(readBack.out.startsWith(u"[Товари]\n")) << call;
+        EXPECT_EQ(readBack.out.toStdString(),
+                  rx90conv({QStringLiteral("cells"), regular}).out.toStdString())
+            << call;
     }
 
     // /dev/stdout as a pipe to the caller. (Not /dev/null: a regression run as root would put a

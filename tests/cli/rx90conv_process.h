@@ -23,17 +23,22 @@ struct ProcessResult {
     QString err;
 };
 
-// Runs rx90conv to its end; input, when given, is its standard input.
-inline ProcessResult rx90conv(const QStringList& arguments,
-                              const QString& lang = QStringLiteral("uk_UA.UTF-8"),
-                              const QByteArray* input = nullptr) {
-    QProcess process;
+// The caller's environment with the locale that LANG names and nothing overriding it.
+inline QProcessEnvironment localeEnvironment(const QString& lang = QStringLiteral("uk_UA.UTF-8")) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("LC_ALL"));
     environment.remove(QStringLiteral("LC_NUMERIC"));
     environment.remove(QStringLiteral("LC_TIME"));
     environment.insert(QStringLiteral("LANG"), lang);
-    process.setProcessEnvironment(environment);
+    return environment;
+}
+
+// Runs rx90conv to its end; input, when given, is its standard input.
+inline ProcessResult rx90conv(const QStringList& arguments,
+                              const QString& lang = QStringLiteral("uk_UA.UTF-8"),
+                              const QByteArray* input = nullptr) {
+    QProcess process;
+    process.setProcessEnvironment(localeEnvironment(lang));
     process.start(QStringLiteral(RX90CONV_PATH), arguments);
     if (input != nullptr) {
         process.write(*input);

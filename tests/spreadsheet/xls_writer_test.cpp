@@ -4,6 +4,7 @@
 #include "spreadsheet/biff_input.h"
 #include "spreadsheet/compound_file.h"
 #include "spreadsheet/workbook.h"
+#include "spreadsheet/xls_file.h"
 #include "support/fixture_path.h"
 #include "support/freexl_reader.h"
 #include "support/titled_workbook.h"
@@ -11,8 +12,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -206,6 +209,90 @@ TEST(XlsWriter, SavedWorkbooksReadBackWithTheSameStyles) {
     for (int i = 0; i < 4113; ++i)
         many.data().sheets.emplace_back(QStringLiteral("S%1").arg(i));
     EXPECT_THROW(many.SaveToFile(dir.filePath(QStringLiteral("many.xls"))), rtl::Error);
+}
+
+// A file is written only in the kind its name says. A FIFO, like any device, has no kind of its
+// own: it gets an .xls unless named .xlsx, and its reader gets the bytes a file would hold.
+TEST(XlsWriter, TheNameTellsTheKindAndANameOfAnotherKindGetsNothing) {
+    enum class Saved { Xls, Xlsx, Refused };
+    const struct {
+        const char* name;
+        Saved saved;
+        bool fifo = false;
+    } cases[] = {
+        {"goods.xls", Saved::Xls},
+        {"GOODS.XLS", Saved::Xls},
+        {"goods.xlsx", Saved::Xlsx},
+        {"Goods.XlsX", Saved::Xlsx},
+        {"goods", Saved::Xls},
+        {"v1.2/goods", Saved::Xls}, // a dot in a folder's name is no extension
+        {"shop.ods", Saved::Refused},
+        {"goods.csv", Saved::Refused},
+        {"goods.txt", Saved::Refused},
+        {"goods.xlsm", Saved::Refused},
+        {"goods.xls.bak", Saved::Refused},
+        {"pipe.ods", Saved::Xls, true},
+        {"pipe", Saved::Xls, true},
+        {"pipe.xlsx", Saved::Xlsx, true},
+    };
+    const spreadsheet::Workbook workbook = titledWorkbook(comma);
+    const std::vector<std::uint8_t> written = spreadsheet::writeXlsFile(workbook.data());
+    const QByteArray xls(reinterpret_cast<const char*>(written.data()),
+                         static_cast<qsizetype>(written.size()));
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("v1.2")));
+    const auto entries = [&] {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        if (c.saved == Saved::Refused) {
+            // Nothing is made, and a file of that name keeps its content.
+            for (const bool existing : {false, true}) {
+                if (existing) {
+                    QFile old(path);
+                    ASSERT_TRUE(old.open(QIODevice::WriteOnly)) << c.name;
+                    old.write("old content");
+                }
+                const QStringList before = entries();
+                try {
+                    workbook.SaveToFile(path);
+                    ADD_FAILURE() << "saved " << c.name;
+                } catch (const rtl::IoError& error) {
+                    EXPECT_EQ(error.file(), path);
+                    EXPECT_TRUE(error.message().contains(path) &&
+                                error.message().contains(u"лише як .xls") &&
+                                error.message().contains(u"або .xlsx"))
+                        << error.what();
+                }
+                EXPECT_EQ(entries(), before) << c.name;
+                if (existing) {
+                    EXPECT_EQ(fileBytes(path), QByteArray("old content")) << c.name;
+                }
+            }
+            continue;
+        }
+        QByteArray bytes;
+        if (c.fifo) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << c.name;
+            QProcess reader;
+            reader.start(QStringLiteral("cat"), {path});
+            ASSERT_TRUE(reader.waitForStarted()) << c.name;
+            EXPECT_NO_THROW(workbook.SaveToFile(path)) << c.name;
+            if (!reader.waitForFinished(10'000))
+                reader.kill(); // the save never opened the FIFO
+            bytes = reader.readAllStandardOutput();
+        } else {
+            workbook.SaveToFile(path);
+            bytes = fileBytes(path);
+        }
+        if (c.saved == Saved::Xlsx) {
+            EXPECT_TRUE(bytes.startsWith("PK\x03\x04")) << c.name;
+        } else {
+            EXPECT_TRUE(bytes == xls)
+                << c.name << ": " << bytes.size() << " bytes, not " << xls.size();
+        }
+    }
 }
 
 TEST(XlsWriter, UnwritablePlaceIsAnInputOutputErrorNamingTheFile) {
