@@ -69,7 +69,7 @@ QString DialogUser::startPath(const QString& fileName, const QString& remembered
     const QFileInfo remembered(rememberedFolder);
     const QString folder = !rememberedFolder.isEmpty() && remembered.isDir()
                                ? remembered.absoluteFilePath()
-                               : QDir::homePath();
+                               : QDir::currentPath();
     return name.isEmpty() ? folder : QDir(folder).filePath(name);
 }
 

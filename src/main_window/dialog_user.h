@@ -42,7 +42,7 @@ public:
     // when it has none of its own.
     static QString withSuffixOfFilter(const QString& fileName, const QString& selectedFilter);
     // Where a dialog starts: the file's own folder when it names one that exists, else the folder
-    // remembered for the dialog, else the home folder; with the file's name when it has one.
+    // remembered for the dialog, else the working folder; with the file's name when it has one.
     static QString startPath(const QString& fileName, const QString& rememberedFolder);
 
 private:

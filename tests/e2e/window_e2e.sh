@@ -2,12 +2,15 @@
 # End-to-end test of the real program: rx90 runs on its own Xvfb and xdotool works it as a person
 # would. It opens a goods database given on the command line, edits a goods row in the grid,
 # deletes one, inserts one, saves the tables as a workbook through the save dialog, converts them
-# to a goods database through "Конвертувати в BIN", and closes the window; rx90conv then reads
-# both files back. Screenshots of the main steps go to the screenshots folder. See README.md.
+# to a goods database through "Конвертувати в BIN"; then it opens a workbook of four sheets,
+# edits it, presses Ctrl+S (which asks for a name and whether to replace the workbook), deletes a
+# group that goods use, saves again and closes the window; rx90conv then reads the files back.
+# Screenshots of the main steps go to the screenshots folder. See README.md.
 #
 #   window_e2e.sh RX90 RX90CONV HELPER MAKE_REGISTER_FILES SCREENSHOTS_DIR
 set -eu
 
+fixtures=$(realpath "$(dirname "$0")/../fixtures")
 if [ $# -ne 5 ]; then
     echo "usage: $0 RX90 RX90CONV HELPER MAKE_REGISTER_FILES SCREENSHOTS_DIR" >&2
     exit 2
@@ -110,8 +113,10 @@ ready() {
     colours=$(import -display "$DISPLAY" -window "$id" -format '%k' info: 2>/dev/null) || return 1
     [ "${colours:-0}" -gt 8 ]
 }
-# Qt's own file dialog is titled "Зберегти файл", the program's name appended.
+# Qt's own file dialogs are titled "Зберегти файл" and "Відкрити файл", the program's name
+# appended.
 file_dialog="Зберегти файл — $title"
+open_dialog="Відкрити файл — $title"
 
 # click X Y: a left click at a point of the main window.
 click() { xdo mousemove --window "$main_window" "$1" "$2" click 1; }
@@ -131,15 +136,19 @@ answer_box() {
     wait_for 20 "the message box ($name) to close" no_window "$title"
 }
 
-# save_dialog NAME PATH: types a full path into the file name field of the save dialog.
-save_dialog() {
-    wait_for 20 "the save dialog ($1)" ready "$file_dialog"
-    shot "$1"
-    xdo key ctrl+a
-    typed "$2"
+# file_dialog_answer TITLE NAME PATH: types a full path into the file name field of a file
+# dialog (none: takes the name it proposes).
+file_dialog_answer() {
+    wait_for 20 "the file dialog ($2)" ready "$1"
+    shot "$2"
+    if [ -n "$3" ]; then
+        xdo key ctrl+a
+        typed "$3"
+    fi
     xdo key Return
-    wait_for 20 "the save dialog ($1) to close" no_window "$file_dialog"
+    wait_for 20 "the file dialog ($2) to close" no_window "$1"
 }
+save_dialog() { file_dialog_answer "$file_dialog" "$1" "$2"; }
 
 file_written() { [ -s "$1" ]; }
 
@@ -185,9 +194,11 @@ cd "$work/out"
 run_clean "$rx90" -geometry "${width}x${height}+0+0" "$work/goods.bin" >"$work/rx90.log" 2>&1 &
 app_pid=$!
 main_window=""
+# The window names the file it opened: "goods.bin — Каса Dorvel RX90".
+main_title() { xdo getwindowname "$main_window" 2>/dev/null; }
 find_main_window() {
     kill -0 "$app_pid" 2>/dev/null || fail "rx90 exited at start"
-    main_window=$(windows_titled "$title" | head -n 1)
+    main_window=$(windows_titled "goods.bin — $title" | head -n 1)
     [ -n "$main_window" ]
 }
 wait_for 30 "the main window" find_main_window
@@ -250,8 +261,53 @@ save_dialog convert-dialog "$converted_bin"
 answer_box exported-message Return
 wait_for 30 "the goods database $converted_bin" file_written "$converted_bin"
 
-# --- Closing: nothing is left unsaved, so no question ---
+# --- A workbook of four sheets, opened with Ctrl+O: nothing to lose, so no question ---
+four="$work/out/four.xls"
+four_saved="$work/out/four-saved.xls"
+cp "$fixtures/goods/lo-goods-four-sheets.xls" "$four"
+four_sum=$(md5sum <"$four")
 click_cell 0 2
+xdo key ctrl+o
+file_dialog_answer "$open_dialog" open-dialog "$four"
+titled_four() { [ "$(main_title)" = "four.xls — $title" ]; }
+wait_for 30 "the window to name four.xls" titled_four
+# The window gets the keyboard back as a window manager would give it, and the goods grid has it:
+# the first goods gets a new name without a click.
+xdo windowfocus --sync "$main_window"
+xdo key ctrl+Home End
+typed "Молоко змінене"
+xdo key Return Down
+titled_changed() { [ "$(main_title)" = "four.xls* — $title" ]; }
+wait_for 10 "the title to show the change" titled_changed
+shot four-edited
+
+# Ctrl+S asks for a name, proposing the workbook's own; the workbook is untouched until the
+# user answers, and taking its name asks whether to replace it: No, then another name.
+xdo key ctrl+s
+wait_for 20 "the save dialog of Ctrl+S" ready "$file_dialog"
+[ "$(md5sum <"$four")" = "$four_sum" ] || fail "Ctrl+S wrote $four before the dialog"
+file_dialog_answer "$file_dialog" ctrl-s-dialog ""
+answer_box replace-question Escape
+[ "$(md5sum <"$four")" = "$four_sum" ] || fail "answering No replaced $four"
+file_dialog_answer "$file_dialog" ctrl-s-dialog-again "${four_saved%.xls}"
+wait_for 30 "the workbook $four_saved" file_written "$four_saved"
+[ "$(md5sum <"$four")" = "$four_sum" ] || fail "$four changed"
+
+# Deleting the group the beer is in ("Алкогольні напої", the second): the question counts its
+# goods; the groups after it move up and their goods follow.
+click "$TAB1_X" "$TAB1_Y"
+click "$GROUPS_COL1_X" $((GROUPS_Y + GRID_ROW_H + GRID_ROW_H / 2))
+xdo key ctrl+Delete
+answer_box delete-used-group Return
+click "$GROUPS_COL1_X" $((GROUPS_Y + GRID_ROW_H / 2))
+saved_sum=$(md5sum <"$four_saved")
+xdo key ctrl+s
+resaved() { [ "$(md5sum <"$four_saved")" != "$saved_sum" ]; }
+wait_for 30 "Ctrl+S to write $four_saved again" resaved
+has_window "$file_dialog" && fail "Ctrl+S asked again for a name chosen before"
+shot four-saved
+
+# --- Closing: nothing is left unsaved, so no question ---
 shot before-close
 timeout 30 "$helper" close "$main_window" || fail "could not ask the window to close"
 exited() { ! kill -0 "$app_pid" 2>/dev/null; }
@@ -325,4 +381,24 @@ conv show "$work/from-xls.bin" >"$work/from-xls.csv"
 diff -u "$work/after.csv" "$work/from-xls.csv" >&2 ||
     fail "the saved workbook and the converted goods database differ"
 
-echo "PASS: edited, deleted, inserted, saved $saved_xls and converted $converted_bin"
+# The four-sheet workbook is as it was; what was saved holds the template's three sheets with the
+# edited name, the beer without a group, the services' group moved from 99 to 2, and the groups
+# numbered 1 to 3 without "Алкогольні напої".
+conv cells "$four" | grep -q '^\[Примітки\]$' || fail "$four lost its fourth sheet"
+conv cells "$four_saved" >"$work/four.csv" || fail "rx90conv cells $four_saved failed"
+[ "$(grep -c '^\[' "$work/four.csv")" -eq 3 ] || fail "$four_saved does not hold three sheets"
+for line in 'Молоко змінене$' '^,25,1,0,Б,Ваговий,' '^2,9999999999999,' '^1,1,0,Напої$' \
+    '^2,0,1,Послуги й виплати №1$' '^3,0,0,$'; do
+    grep -qE "$line" "$work/four.csv" || fail "$four_saved has no line like $line"
+done
+! grep -q 'Алкогольні напої' "$work/four.csv" || fail "$four_saved still has the deleted group"
+# The goods left without a group are what the conversion points out.
+if LC_ALL=uk_UA.UTF-8 "$rx90conv" check "$four_saved" >"$work/check.txt" 2>&1; then
+    fail "check passed a workbook with goods without a group"
+fi
+beer_row=$(awk '/^\[/ { n = 0; next } { n++ } /^,25,1,0,Б,/ { print n; exit }' "$work/four.csv")
+grep -q "\"A:$beer_row\"" "$work/check.txt" ||
+    fail "check does not name the beer's group cell A:$beer_row: $(cat "$work/check.txt")"
+
+echo "PASS: edited, deleted, inserted, saved $saved_xls and converted $converted_bin;" \
+    "Ctrl+S asked before replacing $four, and the goods followed their groups"

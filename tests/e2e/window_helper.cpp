@@ -22,6 +22,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <cstdint>
 #include <cstdio>
@@ -63,20 +65,36 @@ int layout(int argc, char* argv[], int width, int height, const QString& goods) 
         const QByteArray name = button->objectName().toUpper().toLatin1();
         print(name.constData(), button->mapTo(&form, button->rect().center()));
     }
+    // The tabs of the goods page's tables (TAB0 "Товари", TAB1 "Групи", TAB2 "Знижки").
+    QTabBar* tabs = form.PC2->tabBar();
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        const QByteArray name = "TAB" + QByteArray::number(tab);
+        print(name.constData(), tabs->mapTo(&form, tabs->tabRect(tab).center()));
+    }
     // The goods grid: its rows' area, the row height and the middle of each shown column at the
-    // grid's first scroll position.
+    // grid's first scroll position; of the groups grid, which lies where the goods grid does,
+    // the middle of each column.
     main_window::TDBGrid* grid = form.DBGrid1;
     QWidget* viewport = grid->viewport();
     print("GRID", viewport->mapTo(&form, QPoint(0, 0)));
     std::printf("GRID_W=%d\nGRID_H=%d\nGRID_ROW_H=%d\n", viewport->width(), viewport->height(),
                 grid->verticalHeader()->defaultSectionSize());
-    for (int column = 0; column < grid->horizontalHeader()->count(); ++column) {
-        if (grid->isColumnHidden(column))
-            continue;
-        const int middle = grid->columnViewportPosition(column) + grid->columnWidth(column) / 2;
-        if (middle < viewport->width())
-            std::printf("GRID_COL%d_X=%d\n", column, viewport->mapTo(&form, QPoint(middle, 0)).x());
-    }
+    const auto printColumns = [&form](main_window::TDBGrid* shown, const char* prefix) {
+        for (int column = 0; column < shown->horizontalHeader()->count(); ++column) {
+            if (shown->isColumnHidden(column))
+                continue;
+            const int middle =
+                shown->columnViewportPosition(column) + shown->columnWidth(column) / 2;
+            if (middle < shown->viewport()->width())
+                std::printf("%s%d_X=%d\n", prefix, column,
+                            shown->viewport()->mapTo(&form, QPoint(middle, 0)).x());
+        }
+    };
+    printColumns(grid, "GRID_COL");
+    form.PC2->setCurrentIndex(1);
+    QApplication::processEvents();
+    printColumns(form.DBGrid3, "GROUPS_COL");
+    print("GROUPS", form.DBGrid3->viewport()->mapTo(&form, QPoint(0, 0)));
     return 0;
 }
 

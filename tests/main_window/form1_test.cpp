@@ -554,7 +554,7 @@ TEST(DialogUser, MessagesComeAboveNoProgressBox) {
 TEST(DialogUser, DialogsStartInAFolderThatExists) {
     QTemporaryDir dir;
     const QString gone = dir.filePath(QStringLiteral("gone"));
-    const QString home = QDir::homePath();
+    const QString working = QDir::currentPath();
     const struct {
         QString fileName;
         QString remembered;
@@ -563,8 +563,8 @@ TEST(DialogUser, DialogsStartInAFolderThatExists) {
         {dir.filePath(QStringLiteral("shop.xls")), gone, dir.filePath(QStringLiteral("shop.xls"))},
         {gone + QStringLiteral("/shop.xls"), dir.path(), dir.filePath(QStringLiteral("shop.xls"))},
         {QStringLiteral("test.xls"), dir.path(), dir.filePath(QStringLiteral("test.xls"))},
-        {QStringLiteral("test.xls"), gone, QDir(home).filePath(QStringLiteral("test.xls"))},
-        {QString(), gone, home},
+        {QStringLiteral("test.xls"), gone, QDir(working).filePath(QStringLiteral("test.xls"))},
+        {QString(), gone, working},
         {QString(), dir.path(), dir.path()},
     };
     for (const auto& c : cases)
