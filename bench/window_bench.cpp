@@ -165,10 +165,11 @@ BENCHMARK(BM_AddRowAtTheLimit)
     ->Repetitions(kRepetitions)
     ->Unit(benchmark::kMillisecond);
 
-// "Видалити рядок" of the first of 100 groups: the question answered Yes, the deletion and the
-// renumbering of the 99 others; a group is added again outside the timing.
+// "Видалити рядок" of the first of 100 groups: the question answered Yes, the deletion, the
+// renumbering of the 99 others and the goods following their groups to the new numbers; a group
+// is added again outside the timing (its goods keep the empty group after the first round).
 void BM_DeleteGroupWithRenumbering(benchmark::State& state) {
-    Window window(1'000);
+    Window window(static_cast<int>(state.range(0)));
     main_window::TForm1& form = window.form;
     form.PC2->setCurrentIndex(1);
     for (auto _ : state) {
@@ -183,7 +184,11 @@ void BM_DeleteGroupWithRenumbering(benchmark::State& state) {
     }
     reportMemory(state);
 }
-BENCHMARK(BM_DeleteGroupWithRenumbering)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteGroupWithRenumbering)
+    ->Arg(1'000)
+    ->Arg(75'000)
+    ->Repetitions(kRepetitions)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
