@@ -357,11 +357,16 @@ void TDBGrid::pasteAtCurrent() {
     const std::vector<int> columns = pasteColumns(width);
     if (columns.empty())
         return;
-    int row = currentIndex().isValid() ? currentIndex().row() : 0;
+    // The records the lines go to, taken before any of them moves: a posted record takes its place
+    // in the table's order, and the next line still goes to the record that followed it.
+    const int start = currentIndex().isValid() ? currentIndex().row() : 0;
+    std::vector<db::TRecordId> targets;
+    for (int row = start; row < model_->rowCount() && targets.size() < block.size(); ++row)
+        targets.push_back(set->ViewRecordId(row));
     int pasted = 0;
     QString noRoom;
     struct LostCell {
-        int row;
+        db::TRecordId record;
         int column;
         QString missing;
     };
@@ -371,17 +376,19 @@ void TDBGrid::pasteAtCurrent() {
     moving_ = true;
     errors_.run([&] {
         for (const QStringList& cells : block) {
-            if (row >= model_->rowCount()) {
+            const auto index = static_cast<std::size_t>(pasted);
+            if (index >= targets.size()) {
                 noRoom = NoRoomForRow ? NoRoomForRow() : QString();
                 if (!noRoom.isEmpty())
                     break;
                 set->Append(NewRowValues);
             } else {
-                model_->moveActiveTo(row);
+                model_->moveActiveTo(set->ViewRowOfRecordId(targets[index]));
                 set->Edit();
             }
             const std::size_t count =
                 std::min(static_cast<std::size_t>(cells.size()), columns.size());
+            std::vector<std::pair<int, QString>> lostHere;
             for (std::size_t i = 0; i < count; ++i) {
                 db::TField* field = model_->fieldAt(columns[i]);
                 const QString& text = cells[static_cast<qsizetype>(i)];
@@ -389,10 +396,12 @@ void TDBGrid::pasteAtCurrent() {
                     continue;
                 field->SetAsString(text);
                 if (QString missing = rtl::missingFromCp1251(text); !missing.isEmpty())
-                    lostCells.push_back({row, columns[i], std::move(missing)});
+                    lostHere.emplace_back(columns[i], std::move(missing));
             }
             set->Post();
-            ++row;
+            for (auto& [column, missing] : lostHere)
+                lostCells.push_back(
+                    {set->ViewRecordId(set->ActiveRow()), column, std::move(missing)});
             ++pasted;
         }
     });
@@ -405,7 +414,7 @@ void TDBGrid::pasteAtCurrent() {
                               .arg(block.size())
                               .arg(noRoom));
     for (const LostCell& cell : lostCells)
-        tellLostCharacters(cell.row, cell.column, cell.missing);
+        tellLostCharacters(set->ViewRowOfRecordId(cell.record), cell.column, cell.missing);
     user_.warningsDone();
 }
 

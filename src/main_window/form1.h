@@ -184,6 +184,8 @@ private:
     // Before an action that drops the goods tables: unsaved changes are saved, dropped or kept
     // as the user answers; false when the action must not go on.
     bool ConfirmDropChanges();
+    // Unsaved changes of the goods tables, the text of a cell still open included.
+    bool ChangesToLose();
     // The name "Зберегти XLS як..." proposes: the current workbook's, in a kind that is written.
     QString ProposedWorkbookName() const;
     // Runs the save dialog until the user cancels or chooses a name that is new or may be

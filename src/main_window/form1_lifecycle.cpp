@@ -88,7 +88,16 @@ void TForm1::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+bool TForm1::ChangesToLose() {
+    // Text typed into a cell that is still open counts as a change.
+    for (TDBGrid* grid : {DBGrid1, DBGrid3, DBGrid4})
+        grid->commitOpenEditor();
+    return HasUnsavedChanges();
+}
+
 bool TForm1::ConfirmClose() {
+    if (!ChangesToLose())
+        return true;
     // A failed save keeps the window, as a cancelled one does.
     bool confirmed = false;
     return runAction([&] { confirmed = ConfirmDropChanges(); }) && confirmed;

@@ -81,10 +81,7 @@ void TForm1::FocusGridAfterAction(int page) {
 }
 
 bool TForm1::ConfirmDropChanges() {
-    // Text typed into a cell that is still open counts as a change.
-    for (TDBGrid* grid : {DBGrid1, DBGrid3, DBGrid4})
-        grid->commitOpenEditor();
-    if (!HasUnsavedChanges())
+    if (!ChangesToLose())
         return true;
     switch (user_.askYesNoCancel(kSaveChangesQuestion)) {
     case rtl::UserInteraction::Answer::Yes:

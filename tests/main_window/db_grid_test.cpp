@@ -418,6 +418,17 @@ TEST_F(PasteGrid, BlocksFillTheFieldsTheyFitOrAreRefusedSayingWhy) {
         }
     }
 
+    // In a table kept in order, a posted line takes its place, and the next line still goes to the
+    // record that followed.
+    grid.NoRoomForRow = nullptr;
+    table->SetIndexFieldNames(QStringLiteral("A"));
+    QApplication::clipboard()->setText(QStringLiteral("z\t1\t1\ny\t2\t2\n"));
+    grid.setCurrentIndex(grid.model()->index(0, 0));
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(rows().join(u','), u"a|b|c,y|2|2,z|1|1") << "1 became z, then 2 became y";
+    table->SetIndexFieldNames(QString());
+
+    user.messages.clear();
     QApplication::clipboard()->setText(QStringLiteral("Кава 5₴\tок"));
     grid.setCurrentIndex(grid.model()->index(0, 0));
     key(Qt::Key_V, Qt::ControlModifier);
