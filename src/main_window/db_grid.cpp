@@ -64,7 +64,14 @@ TDBGrid::TDBGrid(std::vector<TColumn> columns, const ErrorBoundary& errors,
     connect(model_, &DataSetModel::charactersLost, this,
             [this](int row, int column, const QString& missing) {
                 tellLostCharacters(row, column, missing);
-                user_.warningsDone();
+                // Once the editor has closed, so that the keyboard comes back to the grid.
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        user_.warningsDone();
+                        setFocus();
+                    },
+                    Qt::QueuedConnection);
             });
 }
 
@@ -205,7 +212,13 @@ void TDBGrid::keyPressEvent(QKeyEvent* event) {
             return;
         }
         break;
+    case Qt::Key_F4:
+        if (modifiers == Qt::NoModifier && openPickList(event))
+            return;
+        break;
     case Qt::Key_Down:
+        if (modifiers == Qt::AltModifier && openPickList(event))
+            return;
         if (modifiers == Qt::NoModifier && open && currentIndex().row() == model_->rowCount() - 1) {
             if (set->State() == db::TDataSetState::dsInsert)
                 keepNewRowAndAppend();
@@ -218,6 +231,19 @@ void TDBGrid::keyPressEvent(QKeyEvent* event) {
         break;
     }
     QTableView::keyPressEvent(event);
+}
+
+bool TDBGrid::openPickList(QKeyEvent* event) {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || static_cast<std::size_t>(current.column()) >= columns_.size())
+        return false;
+    const TColumn& column = columns_[static_cast<std::size_t>(current.column())];
+    if (column.PickList.isEmpty() || column.ButtonStyle != TColumnButtonStyle::cbsAuto ||
+        !edit(current, QAbstractItemView::EditKeyPressed, event))
+        return false;
+    if (auto* combo = qobject_cast<QComboBox*>(delegate_->openEditor()))
+        combo->showPopup();
+    return true;
 }
 
 bool TDBGrid::roomForRow() {

@@ -73,6 +73,8 @@ private:
     void followActiveRow(int row);
     bool moveTo(int row);
     void startEditing();
+    // Alt+Down or F4 on a pick-list cell that is not being edited: the editor with its list open.
+    bool openPickList(QKeyEvent* event);
     // False, with the reason told, when the table has no room for another row.
     bool roomForRow();
     void addRow(bool appending);

@@ -190,6 +190,10 @@ void DialogUser::showProgress(int done, int total) {
 
 void DialogUser::endProgress() {
     if (progress_) {
+        // Cancelled, not only hidden: a box not shown yet would still show itself once its
+        // delay ran out, above the message that follows (its deletion waits for the event loop
+        // the action runs in, which a message box does not return to).
+        progress_->cancel();
         progress_->hide();
         progress_->deleteLater();
         progress_ = nullptr;

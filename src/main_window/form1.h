@@ -180,6 +180,9 @@ private:
     void PostPendingGoodsEdits();
     void ConvertChosenWorkbook(const QString& path);
     void LoadConvertedWorkbook(const QString& path);
+    // "Зберегти" once the name is settled: the tables into a fresh template, written under the
+    // current workbook name.
+    void SaveTablesAsWorkbook();
     void OpenGoodsDatabase(const QString& path);
     // Before an action that drops the goods tables: unsaved changes are saved, dropped or kept
     // as the user answers; false when the action must not go on.

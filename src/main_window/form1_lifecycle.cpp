@@ -145,10 +145,15 @@ void TForm1::ScheduleModifiedCheck() {
 }
 
 void TForm1::UpdateTitle() {
+    // The caption ends the title, so that the platform does not add it a second time.
+    const bool modified = HasUnsavedChanges();
     const QString file = QFileInfo(openFile_).fileName();
-    setWindowTitle(file.isEmpty() ? kWindowCaption + QStringLiteral("[*]")
-                                  : file + QStringLiteral("[*] — ") + kWindowCaption);
-    setWindowModified(HasUnsavedChanges());
+    if (file.isEmpty() && !modified)
+        setWindowTitle(kWindowCaption);
+    else
+        setWindowTitle((file.isEmpty() ? QStringLiteral("Нова книга") : file) +
+                       QStringLiteral("[*] — ") + kWindowCaption);
+    setWindowModified(modified);
 }
 
 bool TForm1::HasUnsavedChanges() const {

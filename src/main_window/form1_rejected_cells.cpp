@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace main_window {
 
@@ -33,10 +35,17 @@ void TForm1::ShowRejectedCells() {
         const BusyIndicator::Scope busy(busy_);
         listed = errors_.run([&] {
             if (source == RejectedCellsSource::Tables) {
-                // The tables as they are now, so that the list shows what is still to mend.
+                // The tables as they are now, so that the list shows what is still to mend. The
+                // transfer leaves every table on its last record: the user's places come back.
                 PostPendingGoodsEdits();
+                std::vector<std::pair<txt::TTextTable*, db::TRecordId>> places;
+                for (txt::TTextTable* table : goodsTables.inSheetOrder())
+                    places.emplace_back(table, table->ViewRecordId(table->ActiveRow()));
                 LoadTemplate();
                 goods::TablesToWorkbook(goodsTables, workbook_, &user_);
+                for (const auto& [table, record] : places)
+                    if (const int row = table->ViewRowOfRecordId(record); row >= 0)
+                        table->SetRecNo(row + 1);
             }
             cells = goods::FindRejectedCells(workbook_, &user_);
         });

@@ -50,6 +50,8 @@ void TForm1::LoadTemplate() {
 
 void TForm1::SetCurrentWorkbookName(const QString& name) {
     workbook_.Hint = name;
+    // "Збережено у …" was about the name before.
+    statusBar()->clearMessage();
     SPB1->setToolTip(name);
     UpdateStatusBar();
 }
@@ -202,12 +204,18 @@ void TForm1::Button5Click() {
         Button6Click();
         return;
     }
+    SaveTablesAsWorkbook();
+}
+
+void TForm1::SaveTablesAsWorkbook() {
     PostPendingGoodsEdits();
     // Lets the grids show the posted rows before the workbook is rebuilt; the user's clicks wait.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     LoadTemplate();
     goods::TablesToWorkbook(goodsTables, workbook_, &user_);
     workbook_.SaveToFile(workbook_.Hint);
+    // A name is taken for saving without a question once something was written under it.
+    savedName_ = workbook_.Hint;
     MarkTablesSaved();
     openFile_ = workbook_.Hint;
     statusBar()->showMessage(
@@ -220,9 +228,8 @@ void TForm1::Button6Click() {
     const std::optional<QString> name = ChooseNameToWrite(SXLS, workbookNameToWrite);
     if (!name)
         return;
-    savedName_ = *name;
     SetCurrentWorkbookName(*name);
-    Button5Click();
+    SaveTablesAsWorkbook();
     Button5->setEnabled(true);
     Button11->setEnabled(true);
     Button10->setEnabled(true);

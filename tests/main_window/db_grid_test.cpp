@@ -334,11 +334,24 @@ TEST_F(PickListGrid, UpAndDownMoveRowsAndAValueCanBeTyped) {
     EXPECT_EQ(test::column(*table, 1), (QStringList{"1", "1", "1"})) << "no value stepped";
     EXPECT_EQ(table->State(), db::TDataSetState::dsBrowse);
 
-    combo = openCombo(0);
-    ASSERT_NE(combo, nullptr);
-    key(Qt::Key_Down, Qt::AltModifier);
-    EXPECT_TRUE(combo->view()->isVisible()) << "Alt+Down opens the list";
-    key(Qt::Key_Escape);
+    // Alt+Down and F4 open the list, from an open cell or straight from the grid.
+    for (const bool fromEditor : {true, false}) {
+        for (const auto& [listKey, modifiers] :
+             {std::pair(Qt::Key_Down, Qt::AltModifier), std::pair(Qt::Key_F4, Qt::NoModifier)}) {
+            grid.setFocus();
+            if (fromEditor)
+                openCombo(0);
+            else
+                grid.setCurrentIndex(grid.model()->index(0, 1));
+            key(listKey, modifiers);
+            auto* open = qobject_cast<QComboBox*>(grid.viewport()->focusWidget());
+            ASSERT_NE(open, nullptr) << fromEditor << listKey;
+            EXPECT_TRUE(open->view()->isVisible()) << fromEditor << listKey;
+            EXPECT_EQ(grid.currentIndex().row(), 0);
+            open->hidePopup();
+            key(Qt::Key_Escape);
+        }
+    }
 
     // Typed: a value the list lacks, and one it completes.
     grid.setCurrentIndex(grid.model()->index(1, 1));

@@ -231,6 +231,21 @@ TEST_F(Form, EveryActionThatDropsTheTablesAsksFirst) {
     EXPECT_EQ(form.TT.RecordCount(), 0);
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("kept.xls"))));
     EXPECT_EQ(shownTitle(), u"Каса Dorvel RX90");
+    form.Button7Click();
+    EXPECT_EQ(shownTitle(), u"Нова книга* — Каса Dorvel RX90");
+}
+
+// A name whose save failed is no name saved to: the next Ctrl+S asks again.
+TEST_F(Form, AFailedSaveLeavesCtrlSAsking) {
+    openWorkbook();
+    user.filesToSave = {path(QStringLiteral("gone/shop.xls"))};
+    EXPECT_FALSE(form.runAction([this] { form.Button6Click(); }));
+    ASSERT_EQ(user.messages.size(), 1);
+    EXPECT_TRUE(user.messages[0].contains(u"gone")) << user.messages[0].toStdString();
+    const qsizetype dialogs = user.proposedNames.size();
+    pressSave(form);
+    EXPECT_EQ(user.proposedNames.size(), dialogs + 1);
+    EXPECT_EQ(user.proposedNames.back(), path(QStringLiteral("gone/shop.xls")));
 }
 
 } // namespace

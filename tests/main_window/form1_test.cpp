@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -537,6 +538,25 @@ TEST(DialogUser, MessagesComeAboveNoProgressBox) {
     answer();
     user.showMessage(QStringLiteral("Виникла помилка"));
     EXPECT_EQ(seen, QStringList{"Виникла помилка|"});
+
+    // A box whose delay has not run out yet does not show itself later above the message, also
+    // when the action runs inside the window's event loop, as every action does.
+    seen.clear();
+    QEventLoop actions;
+    QTimer::singleShot(0, [&] {
+        user.showProgress(1, 100);
+        QTimer::singleShot(900, [&] {
+            for (const QProgressDialog* box : window.findChildren<QProgressDialog*>())
+                if (box->isVisible())
+                    seen << QStringLiteral("progress");
+            for (QMessageBox* box : window.findChildren<QMessageBox*>())
+                box->accept();
+        });
+        user.showMessage(QStringLiteral("Аркуш завеликий"));
+        actions.quit();
+    });
+    actions.exec();
+    EXPECT_TRUE(seen.isEmpty()) << seen.join(u' ').toStdString();
 
     seen.clear();
     user.showWarning(QStringLiteral("перше"));

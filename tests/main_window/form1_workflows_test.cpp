@@ -175,9 +175,13 @@ TEST_F(Form, EveryRejectedCellIsListedAndGoneToFromTheStatusBar) {
     form.runAction([this] { form.Button10Click(); });
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("typed.bin"))));
     ASSERT_TRUE(form.allErrorsButton()->isVisibleTo(&form));
-    form.allErrorsButton()->click();
-    ASSERT_EQ(list->rowCount(), 1);
     const int lastRow = form.TT.RecordCount() - 1;
+    EXPECT_EQ(form.DBGrid1->currentIndex().row(), lastRow) << "on the refused cell";
+    EXPECT_EQ(form.DBGrid1->currentIndex().column(), 1);
+    form.TT.SetRecNo(1);
+    form.allErrorsButton()->click();
+    EXPECT_EQ(form.TT.RecNo(), 1) << "listing leaves the user where they were";
+    ASSERT_EQ(list->rowCount(), 1);
     EXPECT_EQ(list->index(0, 1).data().toString(), QStringLiteral("B:%1").arg(lastRow + 2));
     form.PC2->setCurrentIndex(2);
     emit dialog->list()->activated(list->index(0, 0));
