@@ -6,6 +6,7 @@
 #include "rtl/progress_steps.h"
 #include "spreadsheet/column_name.h"
 
+#include <utility>
 #include <vector>
 
 namespace goods {
@@ -77,7 +78,7 @@ void ReportCellError(spreadsheet::Workbook& workbook, rtl::UserInteraction& user
 }
 
 bool ConvertSheetsToBin(spreadsheet::Workbook& workbook, const QString& outputPath,
-                        rtl::UserInteraction& user) {
+                        rtl::UserInteraction& user, const BinOutput& output) {
     std::vector<std::uint8_t> file(kGoodsDatabaseMagic.begin(), kGoodsDatabaseMagic.end());
     int rows = 0;
     for (const SheetKind kind : kSheetKinds)
@@ -89,7 +90,10 @@ bool ConvertSheetsToBin(spreadsheet::Workbook& workbook, const QString& outputPa
         if (!convertSheet(workbook, kind, user, progress, file, lostCells))
             return false;
     }
-    rtl::writeFileAtomically(outputPath, file);
+    if (!output.mayReplace || !rtl::fileStatus(outputPath).exists || output.mayReplace(file))
+        rtl::writeFileAtomically(outputPath, file);
+    if (output.bytes != nullptr)
+        *output.bytes = std::move(file);
     for (const LostCell& cell : lostCells)
         user.showWarning(lostCharactersWarning(cell.row, cell.column, cell.sheetCaption));
     return true;

@@ -10,19 +10,22 @@ QString binPathFor(const QString& workbookPath) {
 }
 
 std::optional<bool> convertWorkbookFile(const QString& path, spreadsheet::Workbook& workbook,
-                                        rtl::UserInteraction& user, const QString& outputPath) {
+                                        rtl::UserInteraction& user, const QString& outputPath,
+                                        const BinOutput& output) {
     workbook.LoadFromFile(path);
     if (workbook.SheetCount() < 3) {
         user.showMessage(kTooFewSheets);
         return std::nullopt;
     }
-    return ConvertSheetsToBin(workbook, outputPath.isEmpty() ? binPathFor(path) : outputPath, user);
+    return ConvertSheetsToBin(workbook, outputPath.isEmpty() ? binPathFor(path) : outputPath, user,
+                              output);
 }
 
 std::optional<bool> runXlsToBin(spreadsheet::Workbook& workbook, rtl::UserInteraction& user,
-                                const QString& chosenWorkbook) {
+                                const QString& chosenWorkbook, const BinOutput& output) {
     workbook.Hint = chosenWorkbook;
-    const std::optional<bool> convertOk = convertWorkbookFile(chosenWorkbook, workbook, user);
+    const std::optional<bool> convertOk =
+        convertWorkbookFile(chosenWorkbook, workbook, user, QString(), output);
     if (convertOk)
         workbook.SetActiveSheetIndex(0);
     return convertOk;

@@ -2,6 +2,7 @@
 
 // "XLS -> BIN": a workbook file chosen by the user becomes a goods database file beside it.
 
+#include "goods_database/workbook_conversion.h"
 #include "rtl/user_interaction.h"
 #include "spreadsheet/workbook.h"
 
@@ -26,13 +27,14 @@ QString binPathFor(const QString& workbookPath);
 // shown). Load failures are raised as rtl::Error.
 std::optional<bool> convertWorkbookFile(const QString& path, spreadsheet::Workbook& workbook,
                                         rtl::UserInteraction& user,
-                                        const QString& outputPath = QString());
+                                        const QString& outputPath = QString(),
+                                        const BinOutput& output = {});
 
 // "XLS -> BIN" once the user chose the workbook: it becomes the current workbook name (the
 // workbook's Hint), is loaded and converted beside itself; sheet 0 is active afterwards. The
 // result is the window's new ConvertOk, nothing when it keeps its value (fewer than three
 // sheets). Load failures are raised as rtl::Error.
 std::optional<bool> runXlsToBin(spreadsheet::Workbook& workbook, rtl::UserInteraction& user,
-                                const QString& chosenWorkbook);
+                                const QString& chosenWorkbook, const BinOutput& output = {});
 
 } // namespace goods

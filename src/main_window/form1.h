@@ -8,6 +8,7 @@
 
 #include "db/data_source.h"
 #include "goods_database/goods_tables.h"
+#include "goods_database/record_file_load.h"
 #include "goods_database/workbook_check.h"
 #include "main_window/busy_indicator.h"
 #include "main_window/error_boundary.h"
@@ -24,6 +25,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -179,7 +182,12 @@ private:
     void SetCurrentWorkbookName(const QString& name);
     void PostPendingGoodsEdits();
     void ConvertChosenWorkbook(const QString& path);
+    // Loads what the conversion of the workbook at path made.
     void LoadConvertedWorkbook(const QString& path);
+    bool LoadRegisterFile(const goods::RegisterFile& file);
+    // Whether the goods database beside a workbook being opened may be replaced by the bytes its
+    // conversion made.
+    bool MayReplaceBin(const QString& path, std::span<const std::uint8_t> bytes);
     // "Зберегти" once the name is settled: the tables into a fresh template, written under the
     // current workbook name.
     void SaveTablesAsWorkbook();
@@ -225,6 +233,8 @@ private:
     // writes without asking.
     QString savedName_;
     QString openFile_;
+    // The goods database the last conversion of a chosen workbook made, until it is loaded.
+    std::vector<std::uint8_t> convertedBin_;
     QTimer* modifiedCheck_ = nullptr;
     QLabel* recordLabel_ = nullptr;
     QLabel* fileLabel_ = nullptr;

@@ -9,6 +9,7 @@
 #include "main_window/db_grid.h"
 #include "main_window/form1.h"
 #include "main_window/spreadsheet_view.h"
+#include "rtl/errors.h"
 #include "rtl/file_io.h"
 #include "sales_reports/report_loader.h"
 
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace main_window {
 
@@ -63,13 +65,36 @@ void TForm1::PostPendingGoodsEdits() {
 }
 
 bool TForm1::LoadBin(const QString& FileName) {
+    return LoadRegisterFile(goods::readRegisterFile(FileName));
+}
+
+bool TForm1::LoadRegisterFile(const goods::RegisterFile& file) {
     // Whatever the load leaves in the tables is what was loaded, even when it failed half way.
     struct Loaded {
         TForm1& form;
         ~Loaded() { form.MarkTablesSaved(); }
     } loaded{*this};
     return goods::LoadBin(
-        FileName, goodsTables, user_, [this] { EditModeOn(); }, &workbook_);
+        file, goodsTables, user_, [this] { EditModeOn(); }, &workbook_);
+}
+
+bool TForm1::MayReplaceBin(const QString& path, std::span<const std::uint8_t> bytes) {
+    // A goods database beside the workbook may be the user's own (the register's, or another
+    // shop's): one that holds the same records is replaced without a word, another is asked about.
+    if (!rtl::fileStatus(path).isRegular)
+        return true;
+    try {
+        const QByteArray old = rtl::readWholeFile(path);
+        if (std::equal(old.begin(), old.end(), bytes.begin(), bytes.end(),
+                       [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }))
+            return true;
+    } catch (const rtl::Error&) {
+        // Unreadable: asked about as a different one.
+    }
+    return user_.askYesNo(
+        QStringLiteral("Поруч із книгою вже є файл \"%1\" з іншою базою товарів.\nЗамінити його "
+                       "базою з цієї книги?\n\nНі — книга відкриється, а файл залишиться як був.")
+            .arg(QDir::toNativeSeparators(path)));
 }
 
 void TForm1::FocusGridAfterAction(int page) {
@@ -129,7 +154,13 @@ void TForm1::ConvertChosenWorkbook(const QString& path) {
     SetCurrentWorkbookName(path);
     for (QPushButton* button : {Button5, Button6, Button11, Button12})
         button->setEnabled(true);
-    if (const std::optional<bool> converted = goods::runXlsToBin(workbook_, user_, path)) {
+    convertedBin_.clear();
+    const goods::BinOutput output{
+        [this, bin = goods::binPathFor(path)](std::span<const std::uint8_t> bytes) {
+            return MayReplaceBin(bin, bytes);
+        },
+        &convertedBin_};
+    if (const std::optional<bool> converted = goods::runXlsToBin(workbook_, user_, path, output)) {
         ConvertOk = *converted;
         if (!ConvertOk)
             SetRejectedCellsSource(RejectedCellsSource::Workbook);
@@ -137,7 +168,12 @@ void TForm1::ConvertChosenWorkbook(const QString& path) {
 }
 
 void TForm1::LoadConvertedWorkbook(const QString& path) {
-    if (LoadBin(goods::binPathFor(path)))
+    // What the conversion made, also when the file beside the workbook was kept as it was.
+    goods::RegisterFile converted{goods::binPathFor(path),
+                                  QByteArray(reinterpret_cast<const char*>(convertedBin_.data()),
+                                             static_cast<qsizetype>(convertedBin_.size()))};
+    convertedBin_.clear();
+    if (LoadRegisterFile(converted))
         openFile_ = path;
     FocusGridAfterAction();
 }

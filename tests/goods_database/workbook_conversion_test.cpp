@@ -295,6 +295,42 @@ TEST(WorkbookConversion, RejectionLeavesAnExistingFileAndFindsTheSixthRow) {
         << gapResult.messages.value(0).toStdString();
 }
 
+// An existing file is replaced only when the caller lets it; the bytes come back either way, and
+// a new file is written without asking.
+TEST(WorkbookConversion, AnExistingFileIsReplacedOnlyWhenTheCallerLetsIt) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("goods.bin"));
+    auto reference = goodsWorkbook();
+    const Bytes expected = convert(reference).file;
+    for (const bool replace : {false, true}) {
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        auto workbook = goodsWorkbook();
+        test_support::ScriptedUser user;
+        Bytes made;
+        int asked = 0;
+        const goods::BinOutput output{[&](std::span<const std::uint8_t> bytes) {
+                                          ++asked;
+                                          EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), expected);
+                                          return replace;
+                                      },
+                                      &made};
+        EXPECT_TRUE(goods::ConvertSheetsToBin(workbook, path, user, output)) << replace;
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(made, expected);
+        EXPECT_EQ(fileBytes(path), replace ? made : (Bytes{'o', 'l', 'd'})) << replace;
+    }
+    QFile::remove(path);
+    auto workbook = goodsWorkbook();
+    test_support::ScriptedUser user;
+    const goods::BinOutput never{[](std::span<const std::uint8_t>) { return false; }, nullptr};
+    EXPECT_TRUE(goods::ConvertSheetsToBin(workbook, path, user, never));
+    EXPECT_EQ(fileBytes(path), expected) << "nothing stood there";
+}
+
 TEST(WorkbookConversion, EmptySheetsShortGroupsAndSheetCounts) {
     spreadsheet::Workbook empty(comma);
     empty.LoadFromStream(goods::TemplateStream());

@@ -249,3 +249,40 @@ TEST_F(Form, AFailedSaveLeavesCtrlSAsking) {
 }
 
 } // namespace
+
+namespace {
+
+// Opening a workbook writes the goods database beside it; one of other records that stands there
+// already (the register's own, say) is replaced only when the user says so, and the workbook
+// opens either way.
+TEST_F(Form, OpeningAWorkbookAsksBeforeItReplacesAnotherDatabaseBesideIt) {
+    const QString workbook = openWorkbook("goods/lo-goods-text.xls", QStringLiteral("shop.xls"));
+    const QString database = path(QStringLiteral("shop.bin"));
+    const QByteArray converted = fileBytes(database);
+    const QStringList goods = tableRows(form.TT);
+    ASSERT_TRUE(user.questions.isEmpty()) << "nothing stood there";
+
+    // The same records: replaced without a word.
+    openWorkbook("goods/lo-goods-text.xls", QStringLiteral("shop.xls"));
+    EXPECT_TRUE(user.questions.isEmpty());
+
+    const QByteArray own = QByteArray("RX90BASE") + QByteArray::fromHex("070101c0c3f000");
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        QFile file(database);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(own);
+        file.close();
+        user.questions.clear();
+        user.answers = {answer};
+        user.filesToOpen.push_back(workbook);
+        ASSERT_TRUE(form.runAction([this] { form.Button2Click(); }));
+        ASSERT_EQ(user.questions.size(), 1);
+        EXPECT_TRUE(user.questions[0].contains(database) && user.questions[0].contains(u"Замінити"))
+            << user.questions[0].toStdString();
+        EXPECT_EQ(fileBytes(database), answer == Answer::Yes ? converted : own);
+        EXPECT_EQ(tableRows(form.TT), goods) << "the workbook opens either way";
+        EXPECT_EQ(form.OpenFileName(), workbook);
+    }
+}
+
+} // namespace
