@@ -351,13 +351,21 @@ std::vector<int> TDBGrid::pasteColumns(int width) {
         columns.resize(static_cast<std::size_t>(width));
         return columns;
     }
+    const QString block = rtl::counted(width, QStringLiteral("стовпець"), QStringLiteral("стовпці"),
+                                       QStringLiteral("стовпців"));
+    if (width > model_->columnCount()) {
+        user_.showMessage(
+            QStringLiteral("Нічого не вставлено: у скопійованому блоці %1, а в "
+                           "таблиці лише %2.")
+                .arg(block, rtl::counted(model_->columnCount(), QStringLiteral("поле"),
+                                         QStringLiteral("поля"), QStringLiteral("полів"))));
+        return {};
+    }
     const TColumn& start = columns_.at(static_cast<std::size_t>(columns.empty() ? 0 : columns[0]));
     user_.showMessage(QStringLiteral("Нічого не вставлено: у скопійованому блоці %1, а від "
                                      "стовпця «%2» до кінця таблиці — %3. Станьте лівіше або "
                                      "скопіюйте менше стовпців.")
-                          .arg(rtl::counted(width, QStringLiteral("стовпець"),
-                                            QStringLiteral("стовпці"), QStringLiteral("стовпців")),
-                               start.shownTitle(), QString::number(columns.size())));
+                          .arg(block, start.shownTitle(), QString::number(columns.size())));
     return {};
 }
 

@@ -399,6 +399,7 @@ TEST_F(PasteGrid, BlocksFillTheFieldsTheyFitOrAreRefusedSayingWhy) {
         {"as wide as the fields, from any column", 0, 2, "1\t2\t3\n4\t5\t6\n", "1|2|3,4|5|6", ""},
         {"narrower: the shown columns", 1, 0, "x\ty\r\n", "a|b|c,x|e|y", ""},
         {"too wide from here", 0, 2, "x\ty\n", "a|b|c,d|e|f", "2 стовпці"},
+        {"wider than the table", 0, 0, "1\t2\t3\t4\n", "a|b|c,d|e|f", "лише 3 поля"},
         {"beyond the limit", 1, 0, "1\t1\n2\t2\n3\t3\n", "a|b|c,1|e|1,2||2",
          "Вставлено 2 рядки з 3. no room"},
     };
