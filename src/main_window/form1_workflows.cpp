@@ -194,12 +194,14 @@ void TForm1::Button13Click() {
 }
 
 void TForm1::OpenGoodsDatabase(const QString& path) {
+    // A file that cannot be read changes nothing.
+    const goods::RegisterFile file = goods::readRegisterFile(path);
     LoadTemplate();
     savedName_.clear();
     SetCurrentWorkbookName(rtl::changeFileExt(path, QStringLiteral(".xls")));
     // The tables hold what was read, also of a damaged file; a wrong signature leaves them empty.
     openFile_ = path;
-    const bool loaded = LoadBin(path);
+    const bool loaded = LoadRegisterFile(file);
     if (!loaded)
         openFile_.clear();
     if (loaded) {

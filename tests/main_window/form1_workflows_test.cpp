@@ -235,6 +235,9 @@ TEST_F(Form, AFileGivenOnTheCommandLineOpensAsItsButtonWould) {
     form.OpenFile(path(QStringLiteral("missing.bin")));
     ASSERT_EQ(user.messages.size(), 1);
     EXPECT_TRUE(user.messages[0].contains(u"missing.bin")) << user.messages[0].toStdString();
+    EXPECT_EQ(tableRows(form.TT), goods) << "a file that cannot be read changes nothing";
+    EXPECT_EQ(form.OpenFileName(), path(QStringLiteral("a.bin")));
+    EXPECT_EQ(form.CurrentWorkbookName(), workbook);
 }
 
 } // namespace
