@@ -3,13 +3,22 @@
 # nothing: after each kill the target is the file it was before (byte for byte, or still absent)
 # or a complete new one that reads back, and nothing else is left in the target's folder.
 #
-#   tools/kill-during-save.sh [BUILD_DIR [RUNS [FOLDER...]]]
+#   tools/kill-during-save.sh [--full-disk] [BUILD_DIR [RUNS [FOLDER...]]]
+#       --full-disk  the targets go to a small tmpfs mounted for the series, filled before each
+#                  run so that only a random part of the output fits (none of it, part, or all);
+#                  half the runs are killed as above, the rest run to their end. A run the disk
+#                  stopped must exit 1 saying the disk is full and naming the target, with the
+#                  target as it was and nothing beside it. Mounting needs root: elsewhere the
+#                  mode is skipped with a message (exit 0). Adds a small conversion, whose
+#                  output (about 9 KB) is all buffered until the file is closed.
 #       BUILD_DIR  the configured build (default: build in the repository); needs rx90conv,
 #                  make_big_workbook and make_register_files built there
-#       RUNS       runs per folder (default: 200), taking xls2bin, bin2xls and template in turn
+#       RUNS       runs per folder (default: 200; 50 with --full-disk), taking the commands in
+#                  turn
 #       FOLDER     where the files go, one series per folder (default: a folder under
-#                  ${TMPDIR:-/tmp}, and /dev/shm when it is there); the file system of each is
-#                  printed, since the point is to try both a disk and tmpfs
+#                  ${TMPDIR:-/tmp}, and /dev/shm when it is there, but only the first with
+#                  --full-disk); the file system of each is printed, since the point is to try
+#                  both a disk and tmpfs
 #   RX90_KILL_SEED=N   repeats a series of kill moments (default: a fresh seed, printed)
 #
 # The inputs are the largest goods workbook (65,535 goods) and a goods database of 65,535 goods
@@ -22,9 +31,15 @@
 # "N passed, M failed" and exits 1 when any run failed; the files of a failed run are kept.
 set -u
 
+full_disk=
+if [ "${1:-}" = --full-disk ]; then
+    full_disk=yes
+    shift
+fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd) || exit 2
-runs=${2:-200}
+runs=${2:-${full_disk:+50}}
+runs=${runs:-200}
 shift $(($# < 2 ? $# : 2))
 rx90conv="$build/src/cli/rx90conv"
 for tool in "$rx90conv" "$build/bench/make_big_workbook" "$build/bench/make_register_files"; do
@@ -37,7 +52,11 @@ done
 
 if [ $# -eq 0 ]; then
     set -- "${TMPDIR:-/tmp}"
-    [ -d /dev/shm ] && set -- "$@" /dev/shm
+    [ -d /dev/shm ] && [ -z "$full_disk" ] && set -- "$@" /dev/shm
+fi
+if [ -n "$full_disk" ] && [ "$(id -u)" -ne 0 ]; then
+    echo "full-disk mode skipped: it mounts a small tmpfs, which only root may do"
+    exit 0
 fi
 
 seed=${RX90_KILL_SEED:-$(($(od -An -N2 -tu2 /dev/urandom)))}
@@ -49,7 +68,12 @@ unset LC_ALL LC_NUMERIC LC_TIME
 export LANG=uk_UA.UTF-8
 
 works=()
-cleanup() { [ ${#works[@]} -eq 0 ] || rm -rf "${works[@]}"; }
+mounts=()
+cleanup() {
+    local mount
+    for mount in ${mounts[@]+"${mounts[@]}"}; do umount "$mount" 2>/dev/null; done
+    [ ${#works[@]} -eq 0 ] || rm -rf "${works[@]}"
+}
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
@@ -88,7 +112,7 @@ target_state() {
     [ -e "$old" ] && cmp -s "$target" "$old" && { echo old; return; }
     case $kind in
     bin)
-        cmp -s "$target" "$work/ref.bin" && "$rx90conv" show "$target" >/dev/null 2>&1 &&
+        cmp -s "$target" "$work/ref-$5.bin" && "$rx90conv" show "$target" >/dev/null 2>&1 &&
             { echo new; return; } ;;
     xls)
         "$rx90conv" cells "$target" >"$work/cells.out" 2>/dev/null &&
@@ -110,14 +134,17 @@ for folder in "$@"; do
     gen="$work/gen"
     mkdir "$gen"
     "$build/bench/make_big_workbook" "$gen/big.xls" >/dev/null 2>&1 &&
+        "$build/bench/make_big_workbook" "$gen/small.xls" 100 >/dev/null 2>&1 &&
         "$build/bench/make_register_files" goods "$gen/goods.bin" 65535 >/dev/null &&
         "$build/bench/make_register_files" goods "$gen/old.bin" 1000 >/dev/null &&
+        "$build/bench/make_register_files" goods "$gen/old-small.bin" 50 >/dev/null &&
         "$build/bench/make_big_workbook" "$gen/old.xls" 1000 >/dev/null 2>&1 ||
         { echo "could not make the input files" >&2; exit 1; }
 
     # The unkilled results every killed run is compared with.
-    "$rx90conv" xls2bin "$gen/big.xls" "$work/ref.bin" &&
-        "$rx90conv" show "$work/ref.bin" >/dev/null &&
+    "$rx90conv" xls2bin "$gen/big.xls" "$work/ref-xls2bin.bin" &&
+        "$rx90conv" show "$work/ref-xls2bin.bin" >/dev/null &&
+        "$rx90conv" xls2bin "$gen/small.xls" "$work/ref-xls2bin-small.bin" &&
         "$rx90conv" bin2xls "$gen/goods.bin" "$work/ref.xls" &&
         "$rx90conv" cells "$work/ref.xls" >"$work/ref-bin2xls.cells" &&
         "$rx90conv" template "$work/ref-template.xls" &&
@@ -125,17 +152,34 @@ for folder in "$@"; do
         { echo "an unkilled run failed" >&2; exit 1; }
 
     # Each command: its target's extension, the old file put there first, what it writes.
-    target_dir="$work/target"
+    if [ -n "$full_disk" ]; then
+        # Room for the largest old file and the largest output at once, and more.
+        disk="$work/disk"
+        mkdir "$disk"
+        mount -t tmpfs -o size=64m,mode=0755 tmpfs "$disk" ||
+            { echo "full-disk mode skipped: a tmpfs could not be mounted on $disk"; exit 0; }
+        mounts+=("$disk")
+        target_dir="$disk/target"
+        fs="$fs; targets on a 64 MiB tmpfs filled before each run"
+        commands=(xls2bin-small xls2bin bin2xls template)
+    else
+        target_dir="$work/target"
+        commands=(xls2bin bin2xls template)
+    fi
     mkdir "$target_dir"
-    commands=(xls2bin bin2xls template)
-    declare -A extension=([xls2bin]=.bin [bin2xls]=.xls [template]=.xls)
-    declare -A old=([xls2bin]="$gen/old.bin" [bin2xls]="$gen/old.xls" [template]="$gen/big.xls")
-    declare -A kind=([xls2bin]=bin [bin2xls]=xls [template]=xls)
+    declare -A extension=([xls2bin]=.bin [xls2bin-small]=.bin [bin2xls]=.xls [template]=.xls)
+    declare -A old=([xls2bin]="$gen/old.bin" [xls2bin-small]="$gen/old-small.bin"
+        [bin2xls]="$gen/old.xls" [template]="$gen/big.xls")
+    declare -A kind=([xls2bin]=bin [xls2bin-small]=bin [bin2xls]=xls [template]=xls)
+    declare -A written=([xls2bin]="$work/ref-xls2bin.bin"
+        [xls2bin-small]="$work/ref-xls2bin-small.bin" [bin2xls]="$work/ref.xls"
+        [template]="$work/ref-template.xls")
     declare -A duration
     # Replaces the (sub)shell it runs in, so that $! is rx90conv itself.
     run_command() {
         case $1 in
         xls2bin) exec "$rx90conv" xls2bin "$gen/big.xls" "$target_dir/$2" ;;
+        xls2bin-small) exec "$rx90conv" xls2bin "$gen/small.xls" "$target_dir/$2" ;;
         bin2xls) exec "$rx90conv" bin2xls "$gen/goods.bin" "$target_dir/$2" ;;
         template) exec "$rx90conv" template "$target_dir/$2" ;;
         esac
@@ -150,10 +194,11 @@ for folder in "$@"; do
     passed=0
     failed=0
     declare -A moments=()
+    count=${#commands[@]}
     for ((run = 0; run < runs; run++)); do
-        name=${commands[run % 3]}
+        name=${commands[run % count]}
         # "товари" in code page 1251 for every other pair of runs of a command.
-        if (((run / 6) % 2)); then
+        if (((run / (2 * count)) % 2)); then
             base=$'\xf2\xee\xe2\xe0\xf0\xe8'
         else
             base=goods
@@ -161,20 +206,40 @@ for folder in "$@"; do
         target_name=$base${extension[$name]}
         file="$target_dir/$target_name"
         # Every other run of a command starts with the older file in place.
-        if (((run / 3) % 2)); then
+        if (((run / count) % 2)); then
             cp "${old[$name]}" "$file"
             before=old
         else
             before=absent
         fi
+        killed=yes
+        if [ -n "$full_disk" ]; then
+            # Room for none, part or all of the output (its folder entry and the file system's
+            # own pages included), the rest taken by a file outside the target's folder.
+            size=$(stat -c %s "${written[$name]}")
+            room=$(((RANDOM << 15 | RANDOM) % (size + size / 4 + 16384)))
+            free=$(($(stat -f -c '%a * %S' "$disk")))
+            fill=$((free > room ? free - room : 0))
+            fallocate -l "$fill" "$disk/filler" 2>/dev/null ||
+                head -c "$fill" /dev/zero >"$disk/filler" 2>/dev/null
+            ((RANDOM % 2)) || killed=
+        fi
 
         delay=$(random_delay "${duration[$name]}")
         run_command "$name" "$target_name" >/dev/null 2>"$work/stderr" &
         pid=$!
-        sleep "$delay"
-        kill -STOP "$pid" 2>/dev/null
-        state=$(sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null | cut -c1)
-        if [ "${state:-Z}" = Z ]; then
+        if [ -z "$killed" ]; then
+            wait "$pid"
+            status=$?
+            moment="not killed"
+        else
+            sleep "$delay"
+            kill -STOP "$pid" 2>/dev/null
+            state=$(sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null | cut -c1)
+        fi
+        if [ -z "$killed" ]; then
+            :
+        elif [ "${state:-Z}" = Z ]; then
             moment="after (done)"
         else
             writing=
@@ -192,15 +257,27 @@ for folder in "$@"; do
             fi
             kill -KILL "$pid" 2>/dev/null
         fi
-        wait "$pid" 2>/dev/null
-        status=$?
-        # It was already on its way out when stopped.
-        [ "$status" -eq 0 ] && moment="after (done)"
+        if [ -n "$killed" ]; then
+            wait "$pid" 2>/dev/null
+            status=$?
+            # It was already on its way out when stopped.
+            [ "$status" -eq 0 ] && moment="after (done)"
+        fi
+        # The disk stopped it (killed or not, it had ended).
+        [ -n "$full_disk" ] && [ "$status" -eq 1 ] && moment="disk full"
 
         result=$(target_state "${kind[$name]}" "$file" "${old[$name]}" "$work" "$name")
         leftover=$(others "$target_name")
         problem=
-        if [ "$status" -ne 137 ] && [ "$status" -ne 0 ]; then
+        if [ -n "$full_disk" ] && [ "$status" -eq 1 ]; then
+            # The target named on the line of the message that gives the reason (a name that is
+            # not UTF-8 is printed with "?" for its bytes, so its folder and extension).
+            grep -aF "$target_dir/" "$work/stderr" | grep -aF "${extension[$name]}\"" |
+                grep -q "на диску немає місця" ||
+                problem="exit 1 without the disk-full message naming the target: $(head -c 300 "$work/stderr")"
+            [ "$result" = "$before" ] || problem="${problem:+$problem; }the disk was full and the target was $before, now $result"
+            [ -z "$leftover" ] || problem="${problem:+$problem; }left beside the target: $leftover"
+        elif [ "$status" -ne 137 ] && [ "$status" -ne 0 ]; then
             problem="exit $status: $(head -c 300 "$work/stderr")"
         elif [ "$status" -eq 0 ] && [ "$result" != new ]; then
             problem="finished but the target is $result"
@@ -222,13 +299,19 @@ for folder in "$@"; do
                 "$problem; files kept in $kept"
         fi
         rm -rf "$target_dir" && mkdir "$target_dir"
+        [ -z "$full_disk" ] || rm -f "$disk/filler"
     done
 
-    echo "   kills: $(for m in before during "after (renamed)" "after (done)"; do
+    kinds=(before during "after (renamed)" "after (done)")
+    [ -z "$full_disk" ] || kinds+=("not killed" "disk full")
+    echo "   kills: $(for m in "${kinds[@]}"; do
         printf '%s %d, ' "$m" "${moments[$m]:-0}"; done | sed 's/, $//')"
     echo "   $folder ($fs): $passed passed, $failed failed"
     total_passed=$((total_passed + passed))
     total_failed=$((total_failed + failed))
+    if [ -n "$full_disk" ]; then
+        umount "$disk" && mounts=()
+    fi
     rm -rf "$work"
 done
 

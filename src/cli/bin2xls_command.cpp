@@ -46,7 +46,7 @@ int runBinToXls(Context& context, const QStringList& arguments) {
     const QString& path = files.at(0);
     const bool defaultOutput = files.size() < 2;
     const QString output =
-        defaultOutput ? rtl::changeFileExt(path, QStringLiteral(".xls")) : files.at(1);
+        defaultOutput ? rtl::changeFileExt(path, QStringLiteral(".xls")) : outputFile(files.at(1));
     context.subject = path;
     refuseInputAsOutput(path, output);
     spreadsheet::requireKindToSaveAs(output);

@@ -5,6 +5,10 @@
 
 namespace cli {
 
+QString outputFile(const QString& argument) {
+    return argument == u"-" ? QStringLiteral("/dev/stdout") : argument;
+}
+
 void refuseInputAsOutput(const QString& input, const QString& output) {
     if (rtl::isSameFile(input, output))
         throw rtl::IoError(output, QStringLiteral("це сам вхідний файл \"%1\", і запис знищив би "

@@ -15,7 +15,7 @@ int runXlsToBin(Context& context, const QStringList& arguments) {
     const QStringList files = parser.positionalArguments();
     const QString& input = files.at(0);
     // Like "Вiдкрити XLS", the database beside the workbook is replaced.
-    const QString output = files.size() > 1 ? files.at(1) : goods::binPathFor(input);
+    const QString output = files.size() > 1 ? outputFile(files.at(1)) : goods::binPathFor(input);
     context.subject = input;
     refuseInputAsOutput(input, output);
     spreadsheet::Workbook workbook(context.settings);

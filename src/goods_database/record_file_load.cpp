@@ -9,25 +9,29 @@
 
 namespace goods {
 
-void refuseOversizedRegisterFile(const QString& name, qint64 size) {
-    if (size > kMaxRegisterFileSize)
+void refuseOversizedRegisterFile(const QString& name, qint64 size, qint64 maxSize) {
+    if (size > maxSize)
         throw rtl::FileFormatError(
             name, QStringLiteral("файл завеликий (%1 байтів): файл бази товарів чи звіту каси не "
                                  "буває більшим за %2 МіБ")
                       .arg(size)
-                      .arg(kMaxRegisterFileSize / (1024 * 1024)));
+                      .arg(maxSize / (1024 * 1024)));
 }
 
-RegisterFile readRegisterFile(const QString& path) {
-    // A regular file is measured before it is read; anything else (a pipe) is read no further
-    // than one byte past the limit.
+RegisterFile readRegisterFile(const QString& path, qint64 maxSize) {
+    // A file measured too large is refused unread. The measure is only what the system said a
+    // moment ago (the file may grow, a file in /proc measures 0), so no more than one byte past
+    // the limit is read in any case.
     const rtl::FileStatus status = rtl::fileStatus(path);
-    if (status.isRegular) {
-        refuseOversizedRegisterFile(path, status.size);
-        return {path, rtl::readWholeFile(path)};
-    }
-    QByteArray bytes = rtl::readFileHead(path, kMaxRegisterFileSize + 1);
-    refuseOversizedRegisterFile(path, bytes.size());
+    if (status.isRegular)
+        refuseOversizedRegisterFile(path, status.size, maxSize);
+    QByteArray bytes = rtl::readFileHead(path, maxSize + 1);
+    if (bytes.size() > maxSize)
+        throw rtl::FileFormatError(
+            path, QStringLiteral("файл завеликий (понад %1 байтів): файл бази товарів чи звіту "
+                                 "каси не буває більшим за %2 МіБ")
+                      .arg(maxSize)
+                      .arg(maxSize / (1024 * 1024)));
     return {path, std::move(bytes)};
 }
 

@@ -36,11 +36,13 @@ struct RegisterFile {
     QByteArray bytes;
 };
 
-// Reads a register file whole (rtl::IoError when it cannot). One larger than
-// kMaxRegisterFileSize raises rtl::FileFormatError naming it and its size, before it is read.
-RegisterFile readRegisterFile(const QString& path);
+// Reads a register file whole (rtl::IoError when it cannot). One larger than maxSize raises
+// rtl::FileFormatError naming it and its size, before it is read when its size is known, and
+// after reading no more than one byte past maxSize when it grows or tells no true size.
+RegisterFile readRegisterFile(const QString& path, qint64 maxSize = kMaxRegisterFileSize);
 // The same refusal for a size known otherwise (standard input read so far).
-void refuseOversizedRegisterFile(const QString& name, qint64 size);
+void refuseOversizedRegisterFile(const QString& name, qint64 size,
+                                 qint64 maxSize = kMaxRegisterFileSize);
 
 // One record into its table; false (nothing added) when the record is too short for its fields.
 using RecordHandler = std::function<bool(std::uint8_t type, RecordBytes record)>;

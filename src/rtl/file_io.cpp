@@ -8,12 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
 #include <filesystem>
 #include <optional>
 
 #ifdef _WIN32
+#include <QSaveFile>
 #include <io.h>
 #define dup _dup
 #define fdopen _fdopen
@@ -79,13 +79,15 @@ std::filesystem::path filesystemPath(const QString& path) {
 }
 
 QString writeFailure(int errorNumber) {
-    return QStringLiteral("не вдалося записати (") + systemErrorText(errorNumber) + u')';
+    return QStringLiteral("не вдалося записати (") +
+           systemErrorText(errorNumber != 0 ? errorNumber : EIO) + u')';
 }
 
 // Where the bytes go: a regular file (or none yet) is replaced by a temporary file renamed over
 // it only when complete; a device, FIFO or socket is written in place, since a rename would put
-// a regular file where it stood (/dev/null as a dry run, /dev/stdout as a pipe); a folder is
-// refused.
+// a regular file where it stood (/dev/null as a dry run, /dev/stdout as a pipe), and so is a name
+// of one of the process's own descriptors; a folder is refused. Failing to write, flush, sync or
+// close is a failure: a full disk often shows only there.
 class Target {
 public:
     explicit Target(const QString& path)
@@ -96,13 +98,22 @@ public:
                           QStringLiteral("не вдалося створити (") + systemErrorText(EISDIR) + u')');
         bool opened = false;
         errno = 0;
+#ifdef _WIN32
+        // Unbuffered, so that a write the system refuses fails at once and QSaveFile, which
+        // does not look at the flush when it commits, knows of it.
         if (status.exists && !status.isRegular) {
-            opened = openFile(inPlace_.emplace(), path, QIODevice::WriteOnly);
-        } else if (hasForeignBytes(path)) {
-            opened = nativeReplacement_.emplace(path).open();
+            opened =
+                openFile(inPlace_.emplace(), path, QIODevice::WriteOnly | QIODevice::Unbuffered);
         } else {
-            opened = replacement_.emplace(path).open(QIODevice::WriteOnly);
+            opened = replacement_.emplace(path).open(QIODevice::WriteOnly | QIODevice::Unbuffered);
         }
+#else
+        if ((status.exists && !status.isRegular) || descriptorNamed(path) >= 0) {
+            opened = inPlace_.emplace(path).open();
+        } else {
+            opened = replacement_.emplace(path).open();
+        }
+#endif
         if (!opened) {
             const int errorNumber = errno;
             throw IoError(path, QStringLiteral("не вдалося створити (") +
@@ -111,28 +122,38 @@ public:
     }
 
     QFileDevice& device() {
+#ifdef _WIN32
         if (inPlace_)
             return *inPlace_;
-        if (nativeReplacement_)
-            return nativeReplacement_->file();
         return *replacement_;
+#else
+        if (inPlace_)
+            return inPlace_->file();
+        return replacement_->file();
+#endif
     }
 
     void commit() {
         errno = 0;
-        const bool done = inPlace_             ? inPlace_->flush()
-                          : nativeReplacement_ ? nativeReplacement_->commit()
-                                               : replacement_->commit();
+#ifdef _WIN32
+        const bool done = inPlace_ ? inPlace_->flush() : replacement_->commit();
+#else
+        const bool done = inPlace_ ? inPlace_->commit() : replacement_->commit();
+#endif
         if (!done)
-            throw IoError(path_,
-                          QStringLiteral("не вдалося зберегти (") + systemErrorText(errno) + u')');
+            throw IoError(path_, QStringLiteral("не вдалося зберегти (") +
+                                     systemErrorText(errno != 0 ? errno : EIO) + u')');
     }
 
 private:
-    QString path_;
+#ifdef _WIN32
     std::optional<QFile> inPlace_;
     std::optional<QSaveFile> replacement_;
-    std::optional<NativeReplacement> nativeReplacement_;
+#else
+    std::optional<NativeInPlace> inPlace_;
+    std::optional<NativeReplacement> replacement_;
+#endif
+    QString path_;
 };
 
 } // namespace
@@ -192,8 +213,10 @@ void writeFileAtomically(const QString& path, const std::function<bool(std::FILE
     const bool flushed = std::fflush(stream) == 0 && !std::ferror(stream);
     if (!flushed && savedErrno == 0)
         savedErrno = errno;
-    std::fclose(stream);
-    if (!written || !flushed)
+    const bool closed = std::fclose(stream) == 0;
+    if (!closed && savedErrno == 0)
+        savedErrno = errno;
+    if (!written || !flushed || !closed)
         throw IoError(path, writeFailure(savedErrno));
     target.commit();
 }

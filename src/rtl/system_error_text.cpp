@@ -38,6 +38,10 @@ QString systemErrorText(int errorNumber) {
         return QStringLiteral("тимчасовий файл опинився на іншому диску");
     case EEXIST:
         return QStringLiteral("файл уже існує");
+    case ELOOP:
+        return QStringLiteral("забагато посилань у шляху (можливо, посилання вказує на себе)");
+    case EBADF:
+        return QStringLiteral("файл або потік закрито");
     case EINVAL:
         return QStringLiteral("недопустима назва файлу або операція");
     default:

@@ -8,8 +8,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <string_view>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -194,6 +196,117 @@ TEST(Rx90convOutputs, Bin2xlsKeepsAnExistingWorkbookBesideTheDatabase) {
     writeFile(dir.filePath(QStringLiteral("shop.bin")), "old database");
     EXPECT_EQ(rx90conv({QStringLiteral("xls2bin"), workbook}).exitCode, 0);
     EXPECT_TRUE(readFile(dir.filePath(QStringLiteral("shop.bin"))).startsWith("RX90BASE"));
+}
+
+// "-" as an output is standard output, as for any Unix tool: a pipe gets what a file would hold,
+// and so does a file that standard output was sent to, in place; no file named "-" is made.
+TEST(Rx90convOutputs, ADashAsTheOutputIsStandardOutput) {
+    QTemporaryDir dir;
+    const QString goods = dir.filePath(QStringLiteral("goods.bin"));
+    writeFile(goods, goodsDatabase());
+    const QString workbook = test_support::fixture("goods/lo-goods-numbers.xls");
+    const QString cwd = dir.filePath(QStringLiteral("cwd"));
+    const QString redirected = dir.filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkdir(cwd) && QDir().mkdir(redirected));
+
+    const QStringList calls[] = {
+        {"xls2bin", workbook, "-"},
+        {"bin2xls", goods, "-"},
+        {"template", "-"},
+    };
+    for (const QStringList& call : calls) {
+        QStringList toFile = call;
+        toFile.last() = dir.filePath(call.first() == u"xls2bin" ? "file.bin" : "file.xls");
+        ASSERT_EQ(rx90conv(toFile).exitCode, 0) << toFile.join(u' ').toStdString();
+        const QByteArray expected = readFile(toFile.last());
+        ASSERT_FALSE(expected.isEmpty());
+
+        for (const bool toPipe : {true, false}) {
+            const std::string what = call.join(u' ').toStdString() + (toPipe ? " | …" : " > file");
+            const QString stdoutFile = QDir(redirected).filePath(QStringLiteral("stdout"));
+            QProcess process;
+            process.setProcessEnvironment(localeEnvironment());
+            process.setWorkingDirectory(cwd);
+            if (!toPipe)
+                process.setStandardOutputFile(stdoutFile);
+            process.start(QStringLiteral(RX90CONV_PATH), call);
+            ASSERT_TRUE(process.waitForFinished(kHangGuardMs)) << what;
+            EXPECT_EQ(process.exitCode(), 0)
+                << what << ": " << process.readAllStandardError().toStdString();
+            const QByteArray written =
+                toPipe ? process.readAllStandardOutput() : readFile(stdoutFile);
+            EXPECT_TRUE(written == expected)
+                << what << ": " << written.size() << " bytes, not " << expected.size();
+            EXPECT_TRUE(QDir(cwd).isEmpty()) << what;
+            EXPECT_EQ(QDir(redirected).entryList(QDir::Files | QDir::Hidden),
+                      toPipe ? QStringList() : QStringList{"stdout"})
+                << what;
+            QFile::remove(stdoutFile);
+        }
+    }
+}
+
+// A save the system refuses (a full disk) exits 1 with the reason, naming the output, and leaves
+// the old file as it was, whichever writer it went through. The limit on the size of the files a
+// process writes stands in for a full disk, so that it runs anywhere without root: the writes
+// fail the same way (as too large rather than as out of space). /dev/full is a full disk written
+// in place.
+TEST(Rx90convOutputs, ASaveTheSystemRefusesFailsAndKeepsTheOldFile) {
+    QTemporaryDir dir;
+    const QString goods = dir.filePath(QStringLiteral("goods.bin"));
+    writeFile(goods, goodsDatabase());
+    const QString workbook = test_support::fixture("goods/lo-goods-numbers.xls");
+    const QString out = dir.filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkdir(out));
+
+    const struct {
+        QStringList arguments; // the output last
+        const char* reason;
+    } cases[] = {
+        {{"xls2bin", workbook, out + "/keep.bin"}, "файл завеликий для цієї файлової системи"},
+        {{"bin2xls", goods, out + "/keep.xls"}, "файл завеликий для цієї файлової системи"},
+        {{"bin2xls", goods, out + "/keep.xlsx"}, nullptr},
+        {{"template", out + "/keep.xls"}, "файл завеликий для цієї файлової системи"},
+        {{"template", out + "/keep.xlsx"}, nullptr},
+        {{"xls2bin", workbook, "/dev/full"}, "на диску немає місця"},
+        {{"bin2xls", goods, "/dev/full"}, "на диску немає місця"},
+        {{"template", "/dev/full"}, "на диску немає місця"},
+    };
+    for (const auto& c : cases) {
+        const std::string call = c.arguments.join(u' ').toStdString();
+        const QString& output = c.arguments.last();
+        const bool device = output.startsWith(u"/dev/");
+        if (!device)
+            writeFile(output, "old bytes");
+        QProcess process;
+        process.setProcessEnvironment(localeEnvironment());
+        if (!device) {
+            // Smaller than any output: the .bin of the fixture is 419 bytes.
+            process.setChildProcessModifier([] {
+                rlimit limit{};
+                ::getrlimit(RLIMIT_FSIZE, &limit);
+                limit.rlim_cur = 256;
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+                std::signal(SIGXFSZ, SIG_IGN);
+            });
+        }
+        process.start(QStringLiteral(RX90CONV_PATH), c.arguments);
+        ASSERT_TRUE(process.waitForFinished(kHangGuardMs)) << call;
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_EQ(process.exitCode(), 1) << call << ": " << err.toStdString();
+        EXPECT_TRUE(err.contains(output)) << call << ": " << err.toStdString();
+        if (c.reason != nullptr) {
+            EXPECT_TRUE(err.contains(QString::fromUtf8(c.reason)))
+                << call << ": " << err.toStdString();
+        }
+        if (!device) {
+            EXPECT_EQ(readFile(output), QByteArray("old bytes")) << call;
+            EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden),
+                      QStringList{QFileInfo(output).fileName()})
+                << call;
+            QFile::remove(output);
+        }
+    }
 }
 
 } // namespace

@@ -136,6 +136,38 @@ TEST_F(GoodsLoader, AWrongMagicIsShownAndLeavesTheTablesEmpty) {
     EXPECT_EQ(workbook.ActiveSheetIndex(), 0);
 }
 
+// A file's measured size is only what the system said a moment before: it may grow before it is
+// read, and a file in /proc measures 0 however much it holds. No more than one byte past the
+// limit is read whatever the measure said; a file measured too large is refused unread.
+TEST_F(GoodsLoader, NoMoreThanALimitOfBytesIsReadWhateverTheFileMeasured) {
+    constexpr qint64 kLimit = 100;
+    const QString measuredZero = QStringLiteral("/proc/self/maps");
+    const rtl::FileStatus status = rtl::fileStatus(measuredZero);
+    if (!status.isRegular || status.size != 0)
+        GTEST_SKIP() << "no /proc/self/maps that measures 0 here";
+    const struct {
+        QString path;
+        const char* refusal; // nullptr: read whole
+    } cases[] = {
+        {write(Bytes(kLimit, 'a')), nullptr},
+        {write(Bytes(kLimit + 1, 'a')), "файл завеликий (101 байтів)"},
+        {measuredZero, "файл завеликий (понад 100 байтів)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        try {
+            const goods::RegisterFile file = goods::readRegisterFile(c.path, kLimit);
+            EXPECT_EQ(c.refusal, nullptr) << file.bytes.size() << " bytes read";
+            EXPECT_EQ(file.bytes.size(), kLimit);
+        } catch (const rtl::FileFormatError& error) {
+            ASSERT_NE(c.refusal, nullptr) << error.message().toStdString();
+            EXPECT_EQ(error.file(), c.path);
+            EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.refusal)))
+                << error.message().toStdString();
+        }
+    }
+}
+
 TEST_F(GoodsLoader, DamageEndsTheLoadWithAClearErrorAndKeepsTheRowsBefore) {
     struct Case {
         const char* what;
