@@ -124,14 +124,13 @@ void FilterProgram::compile(const rtl::FormatSettings& settings) {
             break;
         int kind = kOther;
         if (upper[at] == u'\'') {
-            // Up to the next apostrophe; without one, an empty text, and the rest is read on.
+            // Up to the next apostrophe; a text that is never closed is no empty text.
             ++at;
-            QString quoted;
             const qsizetype close = upper.indexOf(u'\'', at);
-            if (close >= 0) {
-                quoted = upper.mid(at, close - at);
-                at = close + 1;
-            }
+            if (close < 0)
+                refuse(QStringLiteral("текст у лапках не закрито апострофом"));
+            const QString quoted = upper.mid(at, close - at);
+            at = close + 1;
             QByteArray bytes = rtl::toCp1251(quoted);
             bytes.truncate(255);
             const QString stored = rtl::fromCp1251(

@@ -13,12 +13,15 @@ int runCheck(Context& context, const QStringList& arguments) {
         return printHelp();
     spreadsheet::Workbook workbook(context.settings);
     loadWorkbookArgument(context, parser.positionalArguments().at(0), workbook);
-    const std::vector<goods::RejectedCell> rejected = goods::FindRejectedCells(workbook);
+    const goods::CheckedCells checked = goods::FindRejectedCells(workbook);
     QByteArray lines;
-    for (const goods::RejectedCell& cell : rejected)
+    for (const goods::RejectedCell& cell : checked.cells)
         lines += goods::describeRejectedCell(cell).toUtf8() + '\n';
+    if (checked.cut)
+        lines += goods::describeCutList().toUtf8() + '\n';
     std::fwrite(lines.constData(), 1, static_cast<std::size_t>(lines.size()), context.out);
-    return rejected.empty() ? 0 : 1;
+    // Warnings alone do not stop the conversion.
+    return checked.refused() ? 1 : 0;
 }
 
 } // namespace cli

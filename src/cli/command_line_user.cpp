@@ -15,9 +15,13 @@ void printError(const QString& text) {
 }
 
 void CommandLineUser::showMessage(const QString& text) {
+    showFileMessage(file_, text);
+}
+
+void CommandLineUser::showFileMessage(const QString& file, const QString& text) {
     QString lines = text;
     lines.replace(u'\r', u'\n');
-    printError(fileLine(file_) + u'\n' + lines);
+    printError(fileLine(file) + u'\n' + lines);
 }
 
 void CommandLineUser::showWarning(const QString& text) {

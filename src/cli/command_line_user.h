@@ -13,6 +13,7 @@ public:
     explicit CommandLineUser(QString file)
         : file_(std::move(file)) {}
     void showMessage(const QString& text) override;
+    void showFileMessage(const QString& file, const QString& text) override;
     void showWarning(const QString& text) override;
     std::optional<QString> chooseFileToOpen(const QString&, const QString&) override {
         return std::nullopt;

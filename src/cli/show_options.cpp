@@ -12,8 +12,10 @@ namespace {
 const QStringList kIntegerFields = {
     "GROUP",  "TCOD",   "PARTNOM",   "NNOM",    "DISCOUNT", "UKTZED",  "CONTR",  "ZAPRET",
     "MINNOM", "MAXNOM", "PRNUKTZED", "PRNNNOM", "TYPDATE",  "TYPTIME", "TYPDAY", "DAY1",
-    "DAY2",   "DAY3",   "DAY4",      "DAY5",    "DAY6",     "DAY7"};
-const QStringList kFloatFields = {"BALANCE", "PRICE", "DISKONT"};
+    "DAY2",   "DAY3",   "DAY4",      "DAY5",    "DAY6",     "DAY7",    "NPP",    "TAG"};
+// The sales reports' counters are amounts too: they order and compare as numbers.
+const QStringList kFloatFields = {"BALANCE", "PRICE",    "DISKONT", "KOLSALE", "KOLRET", "SUMSALE",
+                                  "SUMRET",  "SALEDISK", "RETDISK", "SALENAC", "RETNAC"};
 
 [[noreturn]] void wrongCall(const QString& problem) {
     throw UsageError(problem + QStringLiteral("; див. rx90conv show --help"));

@@ -70,6 +70,9 @@ QByteArray DataRow::cp1251Text(int column) const {
     QByteArray bytes = rtl::toCp1251(CellText(column, buffer), &lost);
     if (lost && lostColumns_ != nullptr)
         lostColumns_->push_back(column);
+    if (lost)
+        note(column, QStringLiteral("знаки, яких немає в кодуванні Windows-1251, буде записано як "
+                                    "\"?\""));
     return bytes;
 }
 
@@ -125,7 +128,22 @@ bool DataRow::flag(int column) const {
     const rtl::Currency whole = value / rtl::kCurrencyScale;
     if (whole != 0 && whole != 1)
         reject(column, rejection::kNotZeroOrOne);
+    if (value != 0 && value != rtl::kCurrencyScale)
+        note(column, QStringLiteral("буде записано як 0 (не встановлено): має бути рівно 0 або 1"));
     return value == rtl::kCurrencyScale;
+}
+
+std::int64_t DataRow::scaledFixedPoint(int column, int decimals) const {
+    std::int64_t divisor = rtl::kCurrencyScale;
+    for (int i = 0; i < decimals; ++i)
+        divisor /= 10;
+    const rtl::Currency value = fixedPoint(column);
+    const std::int64_t scaled = value / divisor;
+    if (value % divisor != 0)
+        note(column, QStringLiteral("буде записано як %1: файл каси тримає %2 знаки після коми")
+                         .arg(rejection::scaledNumber(scaled, decimals, settings_.decimalSeparator))
+                         .arg(decimals));
+    return scaled;
 }
 
 } // namespace goods

@@ -29,6 +29,13 @@ public:
     QString reason;
 };
 
+// A cell whose value is written, but not as it was typed (a group 0, a flag of 1,5, a price with
+// more decimals than the file keeps): the conversion takes it, the list of cells tells it.
+struct CellNote {
+    int column;
+    QString reason;
+};
+
 class DataRow {
 public:
     // lostColumns, when given, receives the columns whose text lost characters to code page 1251.
@@ -57,6 +64,12 @@ public:
     [[noreturn]] void reject(int column, const QString& reason) const {
         throw CellRejected(row_, column, reason);
     }
+    // Notes go to the list when one is given (the check); the conversion has none.
+    void setNotes(std::vector<CellNote>* notes) { notes_ = notes; }
+    void note(int column, const QString& reason) const {
+        if (notes_ != nullptr)
+            notes_->push_back({column, reason});
+    }
 
     // Listing every rejected cell of a row: the columns of the mask (bit n for column n) read as
     // the substitutes' texts, which pass their tests, so the row goes on past a rejected cell.
@@ -75,8 +88,11 @@ public:
     // The numeric test, then the value with four decimals read with the user's separator.
     rtl::Currency fixedPoint(int column) const;
     // The numeric test and a fixed-point value that is 0 or 1 once cut toward zero; true only
-    // for exactly 1.
+    // for exactly 1 (any other value is noted: it is written as not set).
     bool flag(int column) const;
+    // A fixed-point value cut toward zero to the decimals the file keeps (2: hundredths); cut
+    // digits are noted.
+    std::int64_t scaledFixedPoint(int column, int decimals) const;
 
     const rtl::FormatSettings& settings() const { return settings_; }
 
@@ -92,6 +108,7 @@ private:
     int row_;
     const rtl::FormatSettings& settings_;
     std::vector<int>* lostColumns_;
+    std::vector<CellNote>* notes_ = nullptr;
     std::span<const QString> substitutes_;
     std::uint64_t substitutedColumns_ = 0;
 };
@@ -106,6 +123,9 @@ QString notOneOf(const QStringList& allowed);
 QString longerThan(int characters);
 inline const QString kNotZeroOrOne = QStringLiteral("має бути 0 або 1");
 inline const QString kEmpty = QStringLiteral("порожня комірка");
+// A group or discount number 0, which the file keeps as one less: read back, it is 256.
+inline const QString kNumberZero =
+    QStringLiteral("номер 0 каса прочитає як 256: номери груп рахуються від 1");
 } // namespace rejection
 
 } // namespace goods

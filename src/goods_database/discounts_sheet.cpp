@@ -55,14 +55,17 @@ std::uint16_t minutes(const DataRow& row, int column) {
 } // namespace
 
 void convertDiscountRow(const DataRow& row, std::vector<std::uint8_t>& record) {
-    LowBytes(record, row.wholeNumber(Group, 0, 20) - 1, 1);
+    const std::int32_t group = row.wholeNumber(Group, 0, 20);
+    if (group == 0)
+        row.note(Group, rejection::kNumberZero);
+    LowBytes(record, group - 1, 1);
     const rtl::Currency percent = row.fixedPoint(Percent);
     if (percent > kMaxPercent || percent < 0)
         row.reject(Percent, rejection::outsideRange(
                                 QStringLiteral("0"),
                                 rejection::scaledNumber(kMaxPercent / 100, 2,
                                                         row.settings().decimalSeparator)));
-    LowBytes(record, percent / 100, 2); // hundredths of a percent
+    LowBytes(record, row.scaledFixedPoint(Percent, 2), 2); // hundredths of a percent
     LowBytes(record, cardNumber(row, MinCard), 8);
     LowBytes(record, cardNumber(row, MaxCard), 8);
     std::uint8_t conditions = 0;

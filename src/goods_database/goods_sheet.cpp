@@ -32,8 +32,7 @@ std::uint8_t taxIndex(const DataRow& row) {
 // A fixed-point value scaled and cut toward zero, within a signed 32-bit field of the given
 // decimals (thousandths: 3).
 std::int32_t scaledToInt32(const DataRow& row, int column, int decimals) {
-    const std::int64_t divisor = decimals == 3 ? 10 : 100;
-    const std::int64_t scaled = row.fixedPoint(column) / divisor;
+    const std::int64_t scaled = row.scaledFixedPoint(column, decimals);
     constexpr std::int64_t min = std::numeric_limits<std::int32_t>::min();
     constexpr std::int64_t max = std::numeric_limits<std::int32_t>::max();
     if (scaled < min || scaled > max) {
@@ -50,6 +49,8 @@ std::int32_t scaledToInt32(const DataRow& row, int column, int decimals) {
 void convertGoodsRow(const DataRow& row, std::vector<std::uint8_t>& record) {
     record.push_back(0); // reserved
     const std::int32_t group = row.wholeNumber(Group, 0, 99);
+    if (group == 0)
+        row.note(Group, rejection::kNumberZero);
     LowBytes(record, group - 1, 1);
     const std::int64_t code = row.wholeNumber64(Code, 1, kMaxGoodsCode);
     const std::int64_t party = row.wholeNumber64(Party, 0, kMaxParty);

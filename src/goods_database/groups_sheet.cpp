@@ -6,7 +6,10 @@ namespace goods {
 
 void convertGroupRow(const DataRow& row, bool shortLayout, std::vector<std::uint8_t>& record) {
     using namespace group_column;
-    LowBytes(record, row.wholeNumber(Group, 0, 100) - 1, 1);
+    const std::int32_t group = row.wholeNumber(Group, 0, 100);
+    if (group == 0)
+        row.note(Group, rejection::kNumberZero);
+    LowBytes(record, group - 1, 1);
     std::uint8_t flags = 0;
     if (!shortLayout) {
         if (row.wholeNumber(PrintUktzed, 0, 1) == 1)

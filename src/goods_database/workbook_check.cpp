@@ -1,5 +1,6 @@
 #include "goods_database/workbook_check.h"
 
+#include "TxtTable/str_grid.h"
 #include "goods_database/data_row.h"
 #include "goods_database/goods_records.h"
 #include "goods_database/sheet_converters.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
 
 namespace goods {
 namespace {
@@ -74,10 +76,31 @@ private:
     spreadsheet::WorkbookUpdate update_;
 };
 
+// A row without a value: none of the sheet's columns holds anything but blanks.
+bool isEmptyRow(const spreadsheet::SheetTable& table, int row, int columns) {
+    for (int column = 0; column < columns; ++column) {
+        const std::optional<QStringView> text = table.TextView(row, column);
+        if (!text || !text->trimmed().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+QString tooManyGoods(int goodsRows) {
+    return QStringLiteral("товарів понад %1: на сторінці %2 рядків товарів, а база каси вміщує не "
+                          "більше %1")
+        .arg(txt::kMaxTableRecords)
+        .arg(goodsRows);
+}
+
 } // namespace
 
-std::vector<RejectedCell> FindRejectedCells(spreadsheet::Workbook& workbook,
-                                            rtl::UserInteraction* user) {
+bool CheckedCells::refused() const {
+    return cut || std::any_of(cells.begin(), cells.end(),
+                              [](const RejectedCell& cell) { return !cell.warning; });
+}
+
+CheckedCells FindRejectedCells(spreadsheet::Workbook& workbook, rtl::UserInteraction* user) {
     if (workbook.SheetCount() < 3)
         throw rtl::Error(kTooFewSheets);
     int rows = 0;
@@ -85,29 +108,55 @@ std::vector<RejectedCell> FindRejectedCells(spreadsheet::Workbook& workbook,
         rows += workbook.data().sheets.at(static_cast<std::size_t>(kind)).rowCount();
     rtl::ProgressSteps progress(user, rows);
     const ActiveSheetKeeper keeper(workbook);
-    std::vector<RejectedCell> rejected;
+    CheckedCells result;
+    std::vector<RejectedCell>& rejected = result.cells;
     std::vector<std::uint8_t> record;
+    std::vector<CellNote> notes;
     for (const SheetKind kind : kSheetKinds) {
         const int sheet = static_cast<int>(kind);
         workbook.SetActiveSheetIndex(sheet);
         auto table = workbook.ActiveSheetAsTable();
-        const bool shortGroups = table.Columns() < 3;
+        const QString caption = workbook.ActiveSheet().Caption();
+        const int columns = table.Columns();
+        const bool shortGroups = columns < 3;
         const std::vector<QString> substitutes = acceptedTexts(kind, workbook.formatSettings());
         const std::size_t sheetStart = rejected.size();
-        for (int r = 1; r < table.Rows(); ++r) {
+        // A run of empty rows (a stray value far below the data) is one line, not a line per
+        // cell of each of a million rows.
+        int emptyFrom = -1;
+        const auto endEmptyRun = [&](int end) {
+            if (emptyFrom < 0)
+                return;
+            RejectedCell run{sheet, caption, emptyFrom, 0, QString(), rejection::kEmpty, end - 1};
+            run.emptyRows = true;
+            rejected.push_back(run);
+            emptyFrom = -1;
+        };
+        for (int r = 1; r < table.Rows() && !result.cut; ++r, progress.step()) {
+            if (kind == SheetKind::Goods && r == txt::kMaxTableRecords + 1)
+                rejected.push_back({sheet, caption, r, 0, table.CreateCell(r, 0).AsString(),
+                                    tooManyGoods(table.Rows() - 1), r});
+            if (isEmptyRow(table, r, columns)) {
+                if (emptyFrom < 0)
+                    emptyFrom = r;
+                continue;
+            }
+            endEmptyRun(r);
             // Each rejected cell is replaced by an accepted text and the row converted again,
             // so a row without faults is converted once, as the conversion would.
             std::uint64_t replaced = 0;
             for (;;) {
                 DataRow row(table, r, workbook.formatSettings());
                 row.substitute(substitutes, replaced);
+                notes.clear();
+                row.setNotes(&notes);
                 record.clear();
                 try {
                     convertRow(kind, row, shortGroups, record);
-                    break;
                 } catch (const CellRejected& cell) {
-                    rejected.push_back({sheet, workbook.ActiveSheet().Caption(), r, cell.column,
-                                        table.CreateCell(r, cell.column).AsString(), cell.reason});
+                    rejected.push_back({sheet, caption, r, cell.column,
+                                        table.CreateCell(r, cell.column).AsString(), cell.reason,
+                                        r});
                     const std::uint64_t bit =
                         cell.column < 64 ? std::uint64_t(1) << cell.column : 0;
                     // A column beyond the stand-ins, or one whose stand-in failed, ends the row.
@@ -115,26 +164,57 @@ std::vector<RejectedCell> FindRejectedCells(spreadsheet::Workbook& workbook,
                         static_cast<std::size_t>(cell.column) >= substitutes.size())
                         break;
                     replaced |= bit;
+                    continue;
                 }
+                for (const CellNote& cellNote : notes) {
+                    RejectedCell told{sheet,
+                                      caption,
+                                      r,
+                                      cellNote.column,
+                                      table.CreateCell(r, cellNote.column).AsString(),
+                                      cellNote.reason,
+                                      r};
+                    told.warning = true;
+                    rejected.push_back(told);
+                }
+                break;
             }
-            progress.step();
+            result.cut = rejected.size() >= kMaxListedCells;
         }
+        endEmptyRun(table.Rows());
         std::stable_sort(rejected.begin() + static_cast<std::ptrdiff_t>(sheetStart), rejected.end(),
                          [](const RejectedCell& a, const RejectedCell& b) {
                              return a.row != b.row ? a.row < b.row : a.column < b.column;
                          });
+        if (result.cut)
+            break;
     }
-    return rejected;
+    return result;
 }
 
 QString describeRejectedCell(const RejectedCell& cell) {
+    if (cell.emptyRows)
+        return cell.lastRow == cell.row
+                   ? QStringLiteral("сторінка \"%1\", рядок %2: порожній рядок")
+                         .arg(cell.sheetCaption)
+                         .arg(cell.row + 1)
+                   : QStringLiteral("сторінка \"%1\", рядки %2–%3: порожні рядки")
+                         .arg(cell.sheetCaption)
+                         .arg(cell.row + 1)
+                         .arg(cell.lastRow + 1);
     QString text = cell.text;
     for (QChar& c : text)
         if (c < u' ')
             c = u' ';
-    return QStringLiteral("сторінка \"%1\", комірка \"%2:%3\", \"%4\": %5")
+    return QStringLiteral("сторінка \"%1\", комірка \"%2:%3\", \"%4\": %5%6")
         .arg(cell.sheetCaption, spreadsheet::columnName(cell.column), QString::number(cell.row + 1),
-             text, cell.reason);
+             text, cell.warning ? QStringLiteral("попередження: ") : QString(), cell.reason);
+}
+
+QString describeCutList() {
+    return QStringLiteral(
+               "… перевірку зупинено на %1 комірках: виправте їх і перевірте книгу знову")
+        .arg(kMaxListedCells);
 }
 
 } // namespace goods

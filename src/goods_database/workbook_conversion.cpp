@@ -1,5 +1,6 @@
 #include "goods_database/workbook_conversion.h"
 
+#include "TxtTable/str_grid.h"
 #include "goods_database/goods_file_format.h"
 #include "goods_database/sheet_converters.h"
 #include "rtl/file_io.h"
@@ -34,6 +35,13 @@ bool convertSheet(spreadsheet::Workbook& workbook, SheetKind kind, rtl::UserInte
     std::vector<int> lostColumns;
     try {
         for (int r = 1; r < rows; ++r) {
+            // The tables take no more goods: a file of more would be refused by every reader.
+            if (kind == SheetKind::Goods && r > txt::kMaxTableRecords) {
+                table.SetFocusedColumn(0);
+                table.SetFocusedRow(r);
+                user.showMessage(tooManyGoodsMessage(workbook.ActiveSheet().Caption(), rows - 1));
+                return false;
+            }
             lostColumns.clear();
             const DataRow row(table, r, workbook.formatSettings(), &lostColumns);
             record.clear();
@@ -59,6 +67,14 @@ QString cellErrorMessage(int row, int column, const QString& sheetCaption) {
     return QStringLiteral("Виникла помилка при обробцi комiрки \"") +
            spreadsheet::columnName(column) + u':' + QString::number(row + 1) +
            QStringLiteral("\"\rНа сторiнцi \"") + sheetCaption + QStringLiteral("\" !");
+}
+
+QString tooManyGoodsMessage(const QString& sheetCaption, int goodsRows) {
+    return QStringLiteral("На сторінці \"%1\" %2 рядків товарів, а база каси вміщує не більше %3 "
+                          "товарів.\rКонвертацію не виконано.")
+        .arg(sheetCaption)
+        .arg(goodsRows)
+        .arg(txt::kMaxTableRecords);
 }
 
 QString lostCharactersWarning(int row, int column, const QString& sheetCaption) {

@@ -17,6 +17,10 @@ namespace goods {
 // sheet's caption, with a carriage return between its two lines.
 QString cellErrorMessage(int row, int column, const QString& sheetCaption);
 
+// The message of a goods sheet with more rows than the tables take (the carriage return splits
+// its two lines).
+QString tooManyGoodsMessage(const QString& sheetCaption, int goodsRows);
+
 // The note on a cell whose text has characters code page 1251 cannot hold (written as "?").
 QString lostCharactersWarning(int row, int column, const QString& sheetCaption);
 

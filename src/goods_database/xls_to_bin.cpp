@@ -14,7 +14,7 @@ std::optional<bool> convertWorkbookFile(const QString& path, spreadsheet::Workbo
                                         const BinOutput& output) {
     workbook.LoadFromFile(path);
     if (workbook.SheetCount() < 3) {
-        user.showMessage(kTooFewSheets);
+        user.showFileMessage(path, kTooFewSheets);
         return std::nullopt;
     }
     return ConvertSheetsToBin(workbook, outputPath.isEmpty() ? binPathFor(path) : outputPath, user,

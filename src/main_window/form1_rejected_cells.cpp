@@ -29,7 +29,7 @@ void TForm1::ShowRejectedCells() {
     const RejectedCellsSource source = rejectedCellsSource_;
     if (source == RejectedCellsSource::None)
         return;
-    std::vector<goods::RejectedCell> cells;
+    goods::CheckedCells cells;
     bool listed = false;
     {
         const BusyIndicator::Scope busy(busy_);

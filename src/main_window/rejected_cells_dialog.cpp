@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace main_window {
 
@@ -35,12 +36,19 @@ public:
         case 0:
             return rejected.sheetCaption;
         case 1:
+            if (rejected.emptyRows)
+                return rejected.lastRow == rejected.row
+                           ? QStringLiteral("рядок %1").arg(rejected.row + 1)
+                           : QStringLiteral("рядки %1–%2")
+                                 .arg(rejected.row + 1)
+                                 .arg(rejected.lastRow + 1);
             return spreadsheet::columnName(rejected.column) + u':' +
                    QString::number(rejected.row + 1);
         case 2:
             return rejected.text;
         default:
-            return rejected.reason;
+            return rejected.warning ? QStringLiteral("попередження: ") + rejected.reason
+                                    : rejected.reason;
         }
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
@@ -88,14 +96,23 @@ RejectedCellsDialog::RejectedCellsDialog(std::function<void(const goods::Rejecte
 
 RejectedCellsDialog::~RejectedCellsDialog() = default;
 
-void RejectedCellsDialog::setCells(std::vector<goods::RejectedCell> cells) {
-    summary_->setText(
-        cells.empty()
-            ? QStringLiteral("Усі комірки пройшли перевірку.")
-            : QStringLiteral("Не пройшли перевірку комірок: %1. Двічі клацніть рядок, щоб "
-                             "перейти до комірки.")
-                  .arg(cells.size()));
-    model_->setCells(std::move(cells));
+void RejectedCellsDialog::setCells(goods::CheckedCells checked) {
+    const auto warnings =
+        std::count_if(checked.cells.begin(), checked.cells.end(),
+                      [](const goods::RejectedCell& cell) { return cell.warning; });
+    const auto refused = static_cast<qsizetype>(checked.cells.size()) - warnings;
+    QString summary = refused == 0 ? QStringLiteral("Усі комірки пройшли перевірку.")
+                                   : QStringLiteral("Не пройшли перевірку: %1.").arg(refused);
+    if (warnings > 0)
+        summary +=
+            QStringLiteral(" Попереджень (буде записано не так, як введено): %1.").arg(warnings);
+    if (checked.cut)
+        summary += u' ' + goods::describeCutList();
+    if (!checked.cells.empty())
+        summary += QStringLiteral(" Двічі клацніть рядок, щоб перейти до комірки.");
+    summary_->setText(summary);
+    summary_->setWordWrap(true);
+    model_->setCells(std::move(checked.cells));
     list_->resizeColumnsToContents();
     if (model_->rowCount() > 0)
         list_->selectRow(0);

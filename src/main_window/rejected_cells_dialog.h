@@ -24,7 +24,7 @@ public:
                                  QWidget* parent = nullptr);
     ~RejectedCellsDialog() override;
 
-    void setCells(std::vector<goods::RejectedCell> cells);
+    void setCells(goods::CheckedCells checked);
     QTableView* list() const { return list_; }
 
 private:

@@ -3,6 +3,7 @@
 // What a workflow needs from the user: the window answers with real dialogs, the command line
 // with its arguments and standard error, tests with a script.
 
+#include <QDir>
 #include <QString>
 #include <optional>
 
@@ -15,6 +16,11 @@ public:
     virtual ~UserInteraction() = default;
     // A modal message; the text may hold a carriage return between lines.
     virtual void showMessage(const QString& text) = 0;
+    // A message about a file: the text stays as it is, the file is named on a line before it
+    // (the command line names its file before every message anyway).
+    virtual void showFileMessage(const QString& file, const QString& text) {
+        showMessage(QStringLiteral("Файл \"%1\":\r").arg(QDir::toNativeSeparators(file)) + text);
+    }
     // A note that does not stop the work (a character written as "?"): the command line prints
     // it at once, the window gathers the notes of one action and shows them together.
     virtual void showWarning(const QString& text) { static_cast<void>(text); }

@@ -79,8 +79,6 @@ TEST(TextTableFilter, KeepsTheRecordsEachFilterAccepts) {
         {"PRICE > 20 NONSENSE", {2, 3}},
         {"PRICE > 20 ,", {2, 3}},
         {"PRICE > 20   ", {2, 3}},
-        // An unclosed quote is an empty text; the words after it are read on (here: unknown).
-        {"NOTE = 'abc", {2}},
         // Of two comparisons in a row the later counts.
         {"PRICE > = 15", {4}},
         // A text that is no number makes its group false; an empty one too, whatever follows in
@@ -124,6 +122,8 @@ TEST(TextTableFilter, RefusesWhatIsNotComparisonsJoinedByAndOr) {
         // A misspelt field leaves its comparison without an operand.
         {"PRICES > 5", "оператор «>» не має лівого операнда (не розпізнано: PRICES)"},
         {QString(100000, u'('), "глибше ніж на 256 рівнів"},
+        {"NAME = 'Напо", "текст у лапках не закрито апострофом"},
+        {"(NAME = 'a') OR (NAME = 'b", "текст у лапках не закрито апострофом"},
         {QString(257, u'(') + "PRICE > 5" + QString(257, u')'), "глибше ніж на 256 рівнів"},
     };
     for (const Case& c : cases) {

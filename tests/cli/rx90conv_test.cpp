@@ -385,9 +385,14 @@ TEST(Rx90conv, CheckListsEveryRejectedCellAndWritesNothing) {
     ASSERT_TRUE(QFile::copy(test_support::fixture("goods/lo-goods-text.xls"), workbook));
 
     // Written with the comma as separator: it converts there, and not where the point is.
+    // Its cut amounts are warnings only.
     const ProcessResult good = rx90conv({QStringLiteral("check"), workbook});
     EXPECT_EQ(good.exitCode, 0) << good.err.toStdString();
-    EXPECT_EQ(good.out, QString());
+    EXPECT_EQ(good.out.toStdString(),
+              "сторінка \"Товари\", комірка \"J:3\", \"1,2345\": попередження: буде записано як "
+              "1,234: файл каси тримає 3 знаки після коми\n"
+              "сторінка \"Товари\", комірка \"K:3\", \"-0,015\": попередження: буде записано як "
+              "-0,01: файл каси тримає 2 знаки після коми\n");
     const ProcessResult point =
         rx90conv({QStringLiteral("check"), workbook}, QStringLiteral("en_US.UTF-8"));
     EXPECT_EQ(point.exitCode, 1);

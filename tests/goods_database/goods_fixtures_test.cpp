@@ -99,7 +99,11 @@ TEST(GoodsFixtures, ShortGroupsRejectionsAndMissingSheets) {
             const Result twoSheets =
                 convert(prefix + QStringLiteral("goods-two-sheets"), comma, kind);
             EXPECT_EQ(twoSheets.converted, std::nullopt) << writer << kind;
-            EXPECT_EQ(twoSheets.messages, QStringList{u"Недостатньо сторiнок в файлi!"_qs});
+            ASSERT_EQ(twoSheets.messages.size(), 1) << writer << kind;
+            EXPECT_TRUE(twoSheets.messages[0].startsWith(u"Файл \"") &&
+                        twoSheets.messages[0].contains(u"goods-two-sheets") &&
+                        twoSheets.messages[0].endsWith(u"\":\rНедостатньо сторiнок в файлi!"))
+                << twoSheets.messages[0].toStdString();
             EXPECT_TRUE(twoSheets.file.empty());
         }
     }

@@ -34,6 +34,20 @@ spreadsheet::Workbook goodsWorkbook() {
     return workbook;
 }
 
+// The cells that refuse the conversion, without the warnings.
+std::vector<goods::RejectedCell> refusedCells(spreadsheet::Workbook& workbook) {
+    std::vector<goods::RejectedCell> cells = goods::FindRejectedCells(workbook).cells;
+    std::erase_if(cells, [](const goods::RejectedCell& cell) { return cell.warning; });
+    return cells;
+}
+
+// kGoodsRow without the price that the file keeps cut (a warning of its own).
+QStringList plainGoodsRow() {
+    QStringList row = kGoodsRow;
+    row[10] = QStringLiteral("-0,01");
+    return row;
+}
+
 struct Expected {
     int sheet;
     int row;
@@ -108,7 +122,7 @@ TEST(WorkbookCheck, EveryRejectedCellOfEverySheetOnceWithItsReason) {
         {2, 2, 16, "має бути 0 або 1"},
         {2, 2, 17, "має бути 0 або 1"},
     };
-    const std::vector<goods::RejectedCell> found = goods::FindRejectedCells(workbook);
+    const std::vector<goods::RejectedCell> found = refusedCells(workbook);
     ASSERT_EQ(found.size(), std::size(expected));
     const char* captions[] = {"Товари", "Группи", "Знижки"};
     for (std::size_t i = 0; i < found.size(); ++i) {
@@ -135,7 +149,7 @@ TEST(WorkbookCheck, EveryRejectedCellOfEverySheetOnceWithItsReason) {
 TEST(WorkbookCheck, NothingListedExactlyWhenTheConversionSucceeds) {
     auto good = goodsWorkbook();
     writeRow(good, 0, 2, kGoodsRow);
-    EXPECT_TRUE(goods::FindRejectedCells(good).empty());
+    EXPECT_FALSE(goods::FindRejectedCells(good).refused());
     QStringList messages;
     EXPECT_TRUE(convertsInto(good, messages)) << messages.join(u'\n').toStdString();
 
@@ -145,10 +159,11 @@ TEST(WorkbookCheck, NothingListedExactlyWhenTheConversionSucceeds) {
     writeRow(gap, 0, 3, kGoodsRow);
     gap.SetActiveSheetIndex(0);
     gap.ActiveSheetAsTable().CreateCell(3, 10).SetAsString(QStringLiteral("1\n2"));
-    const auto found = goods::FindRejectedCells(gap);
-    ASSERT_EQ(found.size(), 14u); // 13 tested cells of the blank row, then K:4
+    const auto found = refusedCells(gap);
+    ASSERT_EQ(found.size(), 2u); // the blank row as one line, then K:4
     EXPECT_EQ(found[0].row, 2);
-    EXPECT_EQ(found[0].reason.toStdString(), "порожня комірка");
+    EXPECT_EQ(goods::describeRejectedCell(found[0]).toStdString(),
+              "сторінка \"Товари\", рядок 3: порожній рядок");
     EXPECT_EQ(goods::describeRejectedCell(found.back()).toStdString(),
               "сторінка \"Товари\", комірка \"K:4\", \"1 2\": не число");
     EXPECT_FALSE(convertsInto(gap, messages));
@@ -157,6 +172,96 @@ TEST(WorkbookCheck, NothingListedExactlyWhenTheConversionSucceeds) {
     spreadsheet::Workbook twoSheets(comma);
     twoSheets.data().sheets.resize(2);
     EXPECT_THROW(goods::FindRejectedCells(twoSheets), rtl::Error);
+}
+
+// A stray value far below the data: the empty rows between are one line, and the goods beyond
+// what the tables take are one line at the first of them; the conversion refuses such a sheet
+// naming its count.
+TEST(WorkbookCheck, RunsOfEmptyRowsAndGoodsBeyondTheTablesAreOneLineEach) {
+    auto workbook = goodsWorkbook();
+    writeRow(workbook, 0, 1, plainGoodsRow());
+    workbook.SetActiveSheetIndex(0);
+    workbook.ActiveSheetAsTable().CreateCell(1'048'575, 0).SetAsString(QStringLiteral("1"));
+    const goods::CheckedCells checked = goods::FindRejectedCells(workbook);
+    QStringList lines;
+    for (const goods::RejectedCell& cell : checked.cells)
+        lines << goods::describeRejectedCell(cell);
+    ASSERT_GE(lines.size(), 3) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines[0], u"сторінка \"Товари\", рядки 3–1048575: порожні рядки");
+    EXPECT_EQ(lines[1], u"сторінка \"Товари\", комірка \"A:75002\", \"\": товарів понад 75000: "
+                        u"на сторінці 1048575 рядків товарів, а база каси вміщує не більше 75000");
+    EXPECT_TRUE(lines[2].startsWith(u"сторінка \"Товари\", комірка \"B:1048576\""))
+        << lines[2].toStdString();
+    EXPECT_LE(lines.size(), 20) << "the stray row's own cells, not a line per empty cell";
+    EXPECT_TRUE(checked.refused());
+    EXPECT_FALSE(checked.cut);
+
+    // 75,001 good goods: the conversion refuses them with the count, the check lists one line.
+    auto many = goodsWorkbook();
+    for (int row = 1; row <= 75'001; ++row)
+        writeRow(many, 0, row, plainGoodsRow());
+    const goods::CheckedCells manyChecked = goods::FindRejectedCells(many);
+    ASSERT_EQ(manyChecked.cells.size(), 1u);
+    EXPECT_EQ(manyChecked.cells[0].row, 75'001);
+    QStringList messages;
+    EXPECT_FALSE(convertsInto(many, messages));
+    EXPECT_EQ(messages, QStringList{"На сторінці \"Товари\" 75001 рядків товарів, а база каси "
+                                    "вміщує не більше 75000 товарів.\rКонвертацію не виконано."});
+    EXPECT_EQ(many.ActiveSheetAsTable().FocusedRow(), 75'001);
+}
+
+// Cells the conversion takes but writes otherwise than typed are warnings: listed, not refused.
+TEST(WorkbookCheck, ValuesWrittenOtherwiseThanTypedAreWarnings) {
+    auto workbook = goodsWorkbook();
+    QStringList goods = plainGoodsRow();
+    goods[0] = QStringLiteral("0");        // group 0: read back as 256
+    goods[9] = QStringLiteral("1,23456");  // stock: thousandths kept
+    goods[10] = QStringLiteral("12,345");  // price: hundredths kept
+    goods[13] = QStringLiteral("Кава 5₴"); // a character code page 1251 lacks
+    writeRow(workbook, 0, 1, goods);
+    QStringList discount = kDiscountRow;
+    discount[4] = QStringLiteral("1,5"); // a flag that is neither 0 nor 1: written as not set
+    discount[11] = QStringLiteral("-0,5");
+    writeRow(workbook, 2, 1, discount);
+    const goods::CheckedCells checked = goods::FindRejectedCells(workbook);
+    EXPECT_FALSE(checked.refused());
+    QStringList lines;
+    for (const goods::RejectedCell& cell : checked.cells) {
+        EXPECT_TRUE(cell.warning);
+        lines << goods::describeRejectedCell(cell);
+    }
+    EXPECT_EQ(lines, (QStringList{
+                         "сторінка \"Товари\", комірка \"A:2\", \"0\": попередження: номер 0 "
+                         "каса прочитає як 256: номери груп рахуються від 1",
+                         "сторінка \"Товари\", комірка \"J:2\", \"1,23456\": попередження: буде "
+                         "записано як 1,234: файл каси тримає 3 знаки після коми",
+                         "сторінка \"Товари\", комірка \"K:2\", \"12,345\": попередження: буде "
+                         "записано як 12,34: файл каси тримає 2 знаки після коми",
+                         "сторінка \"Товари\", комірка \"N:2\", \"Кава 5₴\": попередження: знаки, "
+                         "яких немає в кодуванні Windows-1251, буде записано як \"?\"",
+                         "сторінка \"Знижки\", комірка \"E:2\", \"1,5\": попередження: буде "
+                         "записано як 0 (не встановлено): має бути рівно 0 або 1",
+                         "сторінка \"Знижки\", комірка \"L:2\", \"-0,5\": попередження: буде "
+                         "записано як 0 (не встановлено): має бути рівно 0 або 1",
+                     }));
+    QStringList messages;
+    EXPECT_TRUE(convertsInto(workbook, messages)) << messages.join(u'\n').toStdString();
+}
+
+// The list stops at its bound, and says so.
+TEST(WorkbookCheck, TheListIsBounded) {
+    auto workbook = goodsWorkbook();
+    QStringList bad = kGoodsRow;
+    for (const int column : {1, 2, 3})
+        bad[column] = QStringLiteral("x");
+    const int rows = static_cast<int>(goods::kMaxListedCells / 3) + 10;
+    for (int row = 1; row <= rows; ++row)
+        writeRow(workbook, 0, row, bad);
+    const goods::CheckedCells checked = goods::FindRejectedCells(workbook);
+    EXPECT_TRUE(checked.cut);
+    EXPECT_TRUE(checked.refused());
+    EXPECT_GE(checked.cells.size(), goods::kMaxListedCells);
+    EXPECT_LT(checked.cells.size(), goods::kMaxListedCells + 20);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "goods_database/xls_to_bin.h"
 #include "support/scripted_user.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -364,7 +365,9 @@ TEST(WorkbookConversion, EmptySheetsShortGroupsAndSheetCounts) {
     twoSheets.SetActiveSheetIndex(0);
     twoSheets.SaveToFile(two);
     EXPECT_EQ(goods::convertWorkbookFile(two, loaded, user), std::nullopt);
-    EXPECT_EQ(user.messages, QStringList{u"Недостатньо сторiнок в файлi!"_qs});
+    EXPECT_EQ(user.messages, QStringList{"Файл \"" + QDir::toNativeSeparators(two) +
+                                         "\":\rНедостатньо сторiнок в файлi!"})
+        << "the described text on a line of its own, after the file";
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("two.bin"))));
     EXPECT_EQ(goods::binPathFor(QStringLiteral("/a.b/goods.xls")), u"/a.b/goods.bin");
     EXPECT_EQ(goods::binPathFor(QStringLiteral("/a.b/goods")), u"/a.b/goods.bin");

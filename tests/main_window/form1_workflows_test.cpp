@@ -10,6 +10,7 @@
 #include "spreadsheet/workbook.h"
 #include "support/register_files.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTableView>
@@ -134,8 +135,9 @@ TEST_F(Form, ARejectedCellIsShownAndFocusedAndNothingIsLoaded) {
     EXPECT_EQ(focused.column(), 10);
 
     user.messages.clear();
-    openWorkbook("goods/lo-goods-two-sheets.xls", QStringLiteral("two.xls"));
-    EXPECT_EQ(user.messages, QStringList{"Недостатньо сторiнок в файлi!"});
+    const QString two = openWorkbook("goods/lo-goods-two-sheets.xls", QStringLiteral("two.xls"));
+    EXPECT_EQ(user.messages, QStringList{"Файл \"" + QDir::toNativeSeparators(two) +
+                                         "\":\rНедостатньо сторiнок в файлi!"});
 }
 
 TEST_F(Form, EveryRejectedCellIsListedAndGoneToFromTheStatusBar) {
@@ -148,13 +150,19 @@ TEST_F(Form, EveryRejectedCellIsListedAndGoneToFromTheStatusBar) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     const QAbstractItemModel* list = dialog->list()->model();
-    ASSERT_EQ(list->rowCount(), 1);
-    EXPECT_EQ(list->index(0, 0).data().toString(), QStringLiteral("Товари"));
-    EXPECT_EQ(list->index(0, 1).data().toString(), QStringLiteral("K:6"));
-    EXPECT_EQ(list->index(0, 2).data().toString(), QStringLiteral("abc"));
-    EXPECT_EQ(list->index(0, 3).data().toString(), QStringLiteral("не число"));
+    // The cells written otherwise than typed come as warnings, in their order.
+    ASSERT_EQ(list->rowCount(), 3);
+    EXPECT_EQ(list->index(0, 1).data().toString(), QStringLiteral("J:3"));
+    EXPECT_TRUE(
+        list->index(0, 3).data().toString().startsWith(u"попередження: буде записано як 1,234"))
+        << list->index(0, 3).data().toString().toStdString();
+    const int refused = 2;
+    EXPECT_EQ(list->index(refused, 0).data().toString(), QStringLiteral("Товари"));
+    EXPECT_EQ(list->index(refused, 1).data().toString(), QStringLiteral("K:6"));
+    EXPECT_EQ(list->index(refused, 2).data().toString(), QStringLiteral("abc"));
+    EXPECT_EQ(list->index(refused, 3).data().toString(), QStringLiteral("не число"));
     EXPECT_EQ(form.Workbook().ActiveSheetIndex(), 2); // listing leaves the workbook as it was
-    emit dialog->list()->activated(list->index(0, 2));
+    emit dialog->list()->activated(list->index(refused, 2));
     EXPECT_EQ(form.Workbook().ActiveSheetIndex(), 0);
     EXPECT_EQ(form.Workbook().ActiveSheetAsTable().FocusedRow(), 5);
     EXPECT_EQ(form.Workbook().ActiveSheetAsTable().FocusedColumn(), 10);
