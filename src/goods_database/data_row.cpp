@@ -67,7 +67,11 @@ QString longerThan(int characters) {
 QByteArray DataRow::cp1251Text(int column) const {
     bool lost = false;
     QString buffer;
-    QByteArray bytes = rtl::toCp1251(CellText(column, buffer), &lost);
+    const QStringView text = CellText(column, buffer);
+    // The register ends a name at its first zero byte: what follows would be lost unseen.
+    if (text.contains(QChar(u'\0')))
+        reject(column, QStringLiteral("текст містить знак з кодом 0, на якому каса обірве назву"));
+    QByteArray bytes = rtl::toCp1251(text, &lost);
     if (lost && lostColumns_ != nullptr)
         lostColumns_->push_back(column);
     if (lost)

@@ -3,6 +3,7 @@
 #include "rtl/errors.h"
 #include "spreadsheet/biff_input.h"
 #include "spreadsheet/biff_record_ids.h"
+#include "spreadsheet/read_limits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,7 +74,8 @@ private:
         RecordReader reader(stream_, 0);
         Record record;
         if (!reader.next(record))
-            throw Unsupported{QStringLiteral("потік книги порожній")};
+            throw Unsupported{
+                QStringLiteral("книгу Excel пошкоджено: її потік коротший за один запис")};
         checkFirstBof(record);
         std::vector<XfRecord> xfs;
         while (true) {
@@ -177,6 +179,7 @@ private:
         sharedStrings_.reserve(std::min(declared, bytes / 3));
         for (std::size_t i = 0; i < declared && !cursor.atEnd(); ++i) {
             const std::size_t characters = cursor.u16();
+            budget_.takeText(characters);
             StringPool::Id id = 0;
             char16_t* out = workbook_.strings.append(characters, id);
             cursor.readStringBody(characters, out, decoder_);
@@ -231,10 +234,14 @@ private:
         return xf < xfStyles_.size() ? xfStyles_[xf] : 0;
     }
 
-    // Columns past what any spreadsheet shows can only be garbage.
+    // Columns past what any spreadsheet shows can only be garbage. Every cell counts against
+    // the workbook's limits, with its text, however many cells share it.
     void put(Sheet& sheet, std::uint16_t row, Cell cell) {
-        if (cell.column < Sheet::kMaxColumns)
-            sheet.appendCell(row, cell);
+        if (cell.column >= Sheet::kMaxColumns)
+            return;
+        budget_.takeCells(
+            1, cell.kind == CellKind::Text ? workbook_.strings.view(cell.textId()).size() : 0);
+        sheet.appendCell(row, cell);
     }
 
     void putNumber(Sheet& sheet, Bytes data, double value) {
@@ -394,6 +401,7 @@ private:
     std::set<std::size_t> readStarts_;
     std::size_t globalsEnd_ = 0;
     std::optional<StringPool::Id> emptyString_;
+    ReadBudget budget_;
 };
 
 } // namespace
@@ -406,6 +414,11 @@ WorkbookData readBiffWorkbook(std::span<const std::uint8_t> stream, const QStrin
     } catch (const DamagedStream&) {
         throw rtl::FileFormatError(
             fileName, QStringLiteral("книгу Excel пошкоджено, її дані не вдається прочитати"));
+    } catch (const rtl::FileFormatError&) {
+        throw;
+    } catch (const rtl::Error& error) {
+        // Beyond what the program reads (read_limits.h).
+        throw rtl::FileFormatError(fileName, error.message());
     }
 }
 

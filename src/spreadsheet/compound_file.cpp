@@ -17,6 +17,8 @@
 #include <gsf/gsf-output-stdio.h>
 #include <memory>
 #include <mutex>
+#include <string_view>
+#include <vector>
 
 namespace spreadsheet {
 namespace {
@@ -41,16 +43,61 @@ void silenceLibraryWarnings() {
     });
 }
 
-QString unreadableContainer(GsfInput* input, gsf_off_t fileSize) {
+bool cutShort(GsfInput* input, gsf_off_t fileSize) {
     std::uint8_t header[512] = {};
     const auto available = static_cast<std::size_t>(std::min<gsf_off_t>(fileSize, sizeof header));
     const bool read = gsf_input_seek(input, 0, G_SEEK_SET) == FALSE &&
                       gsf_input_read(input, available, header) != nullptr;
-    if (read &&
-        endsBeforeItsSectors(std::span(header, available), static_cast<std::uint64_t>(fileSize)))
-        return QStringLiteral("файл обрізано: він закінчується раніше, ніж його вміст (його "
-                              "записали або скопіювали не до кінця)");
+    return read &&
+           endsBeforeItsSectors(std::span(header, available), static_cast<std::uint64_t>(fileSize));
+}
+
+QString cutShortReason() {
+    return QStringLiteral("файл обрізано: він закінчується раніше, ніж його вміст (його "
+                          "записали або скопіювали не до кінця)");
+}
+
+QString unreadableContainer(GsfInput* input, gsf_off_t fileSize) {
+    if (cutShort(input, fileSize))
+        return cutShortReason();
     return QStringLiteral("файл не є книгою Excel 97-2003 або пошкоджений");
+}
+
+QString unreadableWorkbookStream(GsfInput* input, gsf_off_t fileSize) {
+    if (cutShort(input, fileSize))
+        return cutShortReason();
+    return QStringLiteral("контейнер файлу Excel пошкоджено: потік книги не вдається прочитати "
+                          "(у каталозі файлу його розмір більший, ніж дані, або хибний ланцюжок "
+                          "секторів)");
+}
+
+// libgsf leaves out of the directory an entry whose size is more than the file holds, so that
+// such a workbook stream seems not to be there at all: its entry is sought in the file's bytes.
+// Directory entries take 128 bytes each, in sectors of 512 or 4096 bytes after the 512-byte
+// header: a UTF-16 name, its length in bytes at 64 and the entry's type (2, a stream) at 66.
+bool hasWorkbookStreamEntry(GsfInput* input, gsf_off_t fileSize) {
+    constexpr std::size_t kEntrySize = 128;
+    constexpr std::string_view kName = "workbook";
+    std::vector<std::uint8_t> block(std::size_t(1) << 16);
+    for (gsf_off_t at = 512; at + static_cast<gsf_off_t>(kEntrySize) <= fileSize;) {
+        const auto length = static_cast<std::size_t>(
+            std::min<gsf_off_t>(static_cast<gsf_off_t>(block.size()), fileSize - at));
+        if (gsf_input_seek(input, at, G_SEEK_SET) || !gsf_input_read(input, length, block.data()))
+            return false;
+        for (std::size_t entry = 0; entry + kEntrySize <= length; entry += kEntrySize) {
+            const std::uint8_t* bytes = block.data() + entry;
+            if (bytes[64] != (kName.size() + 1) * 2 || bytes[65] != 0 || bytes[66] != 2)
+                continue;
+            bool same = true;
+            for (std::size_t i = 0; i < kName.size() && same; ++i)
+                same = bytes[2 * i + 1] == 0 &&
+                       g_ascii_tolower(static_cast<gchar>(bytes[2 * i])) == kName[i];
+            if (same)
+                return true;
+        }
+        at += static_cast<gsf_off_t>(length / kEntrySize * kEntrySize);
+    }
+    return false;
 }
 
 CompoundFileContent readContent(GsfInput* input, const QString& fileName) {
@@ -70,8 +117,10 @@ CompoundFileContent readContent(GsfInput* input, const QString& fileName) {
         if (!name || g_ascii_strcasecmp(name, "Workbook") != 0 || content.workbook)
             continue;
         GPtr<GsfInput> stream(gsf_infile_child_by_index(root.get(), i));
-        if (!stream ||
-            (GSF_IS_INFILE(stream.get()) && gsf_infile_num_children(GSF_INFILE(stream.get())) >= 0))
+        // libgsf opens no stream whose size its sectors cannot hold: the entry is there, damaged.
+        if (!stream)
+            throw rtl::FileFormatError(fileName, unreadableWorkbookStream(input, fileSize));
+        if (GSF_IS_INFILE(stream.get()) && gsf_infile_num_children(GSF_INFILE(stream.get())) >= 0)
             continue; // a storage of that name, not a stream
         // Every byte of a stream is stored in the file, so a larger size is a damaged entry
         // that must not make us allocate it.
@@ -80,12 +129,20 @@ CompoundFileContent readContent(GsfInput* input, const QString& fileName) {
             throw rtl::FileFormatError(
                 fileName, QStringLiteral("контейнер файлу Excel пошкоджено: хибний розмір потоку "
                                          "книги"));
+        // A size beyond 4 GiB keeps only its low 32 bits in files of 512-byte sectors, as the
+        // format has it: often none.
+        if (declared == 0)
+            throw rtl::FileFormatError(
+                fileName, QStringLiteral("контейнер файлу Excel пошкоджено: потік книги в ньому "
+                                         "порожній (у каталозі файлу хибний розмір потоку)"));
         const auto size = static_cast<std::size_t>(declared);
         std::vector<std::uint8_t> data(size);
         if (size > 0 && !gsf_input_read(stream.get(), size, data.data()))
             throw rtl::FileFormatError(fileName, unreadableContainer(input, fileSize));
         content.workbook = std::move(data);
     }
+    if (!content.workbook && hasWorkbookStreamEntry(input, fileSize))
+        throw rtl::FileFormatError(fileName, unreadableWorkbookStream(input, fileSize));
     return content;
 }
 

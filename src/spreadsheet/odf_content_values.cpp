@@ -1,6 +1,7 @@
 #include "spreadsheet/odf_content_values.h"
 
 #include "spreadsheet/iso_date_time.h"
+#include "spreadsheet/read_limits.h"
 #include "spreadsheet/xml_part_check.h"
 
 #include <algorithm>
@@ -115,7 +116,7 @@ public:
         } else if (tableDepth_ == 1 && name == "table-row") {
             rowRepeat_ = repeat("number-rows-repeated", Sheet::kMaxRows);
             column_ = 0;
-            rowCells_.clear();
+            rowHasCells_ = false;
         } else if (tableDepth_ == 1 && (name == "table-cell" || name == "covered-table-cell")) {
             startCell();
         } else if (inCell_ && annotations_ == 0) {
@@ -127,6 +128,8 @@ public:
                 text_ += '\t';
             else if (name == "line-break")
                 text_ += '\n';
+            // Runs of spaces multiply what the file takes: stop at the first text too long.
+            requireCellTextBytes(text_.size());
         }
         if (inCell_ && name == "annotation")
             ++annotations_;
@@ -148,8 +151,10 @@ public:
     XmlNesting nesting;
 
     void characters(std::string_view text, bool) {
-        if (inCell_ && annotations_ == 0 && paragraphs_ > 0)
+        if (inCell_ && annotations_ == 0 && paragraphs_ > 0) {
             text_ += text;
+            requireCellTextBytes(text_.size());
+        }
     }
 
 private:
@@ -232,13 +237,11 @@ private:
 
     void endCell() {
         inCell_ = false;
-        const auto value = cellValue();
-        if (value) {
-            OdfCell cell = *value;
-            for (int i = 0; i < columnRepeat_ && column_ + i < Sheet::kMaxColumns; ++i) {
-                cell.column = column_ + i;
-                handlers_.cell(cell);
-                rowCells_.push_back(cell);
+        if (column_ < Sheet::kMaxColumns) {
+            if (auto cell = cellValue()) {
+                cell->column = column_;
+                handlers_.cells(*cell, std::min(columnRepeat_, Sheet::kMaxColumns - column_));
+                rowHasCells_ = true;
             }
         }
         column_ = std::min(column_ + columnRepeat_, Sheet::kMaxColumns);
@@ -246,12 +249,9 @@ private:
 
     // A repeated row holds copies of its cells; a run of empty rows costs nothing.
     void endRow() {
-        for (int copy = 1; copy < rowRepeat_ && row_ + copy < Sheet::kMaxRows && !rowCells_.empty();
-             ++copy)
-            for (OdfCell cell : rowCells_) {
-                cell.row = row_ + copy;
-                handlers_.cell(cell);
-            }
+        const int copies = std::min(rowRepeat_ - 1, Sheet::kMaxRows - 1 - row_);
+        if (rowHasCells_ && copies > 0)
+            handlers_.copyRow(tables_ - 1, row_, copies);
         row_ = std::min(row_ + rowRepeat_, Sheet::kMaxRows);
     }
 
@@ -264,7 +264,7 @@ private:
     int row_ = 0;
     int rowRepeat_ = 1;
     int column_ = 0;
-    std::vector<OdfCell> rowCells_;
+    bool rowHasCells_ = false;
 
     bool inCell_ = false;
     int columnRepeat_ = 1;

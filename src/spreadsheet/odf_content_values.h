@@ -34,11 +34,16 @@ struct OdfTable {
 
 struct OdfContentHandlers {
     std::function<void(const OdfTable&)> table; // each sheet, in order, before its cells
-    std::function<void(const OdfCell&)> cell;
+    // A cell and count - 1 copies of it in the columns after it (a repeated cell), given once:
+    // the file's repeats are counted before anything is copied.
+    std::function<void(const OdfCell&, int count)> cells;
+    // The rows after the row hold copies of its cells (a repeated row that holds any).
+    std::function<void(std::size_t sheet, int row, int copies)> copyRow;
     std::function<void(int year, int month, int day)> nullDate; // the date of serial day 0
 };
 
-// Throws what liborcus's parser throws for malformed XML.
+// Throws what liborcus's parser throws for malformed XML, and rtl::Error for a cell text longer
+// than a cell may hold (read_limits.h).
 void readOdfContent(std::string_view content, const OdfContentHandlers& handlers);
 
 } // namespace spreadsheet

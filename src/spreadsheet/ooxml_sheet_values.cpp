@@ -1,5 +1,6 @@
 #include "spreadsheet/ooxml_sheet_values.h"
 
+#include "spreadsheet/read_limits.h"
 #include "spreadsheet/xml_part_check.h"
 
 #include <optional>
@@ -35,6 +36,83 @@ int parseNumber(std::string_view text, int fallback) {
     return value;
 }
 
+// "_xHHHH_" of a text, four hex digits in any case: the UTF-16 code unit they give.
+std::optional<char16_t> escapeAt(std::string_view text, std::size_t at) {
+    if (at + 7 > text.size() || text[at] != '_' || text[at + 1] != 'x' || text[at + 6] != '_')
+        return std::nullopt;
+    unsigned unit = 0;
+    for (std::size_t i = at + 2; i < at + 6; ++i) {
+        const char c = text[i];
+        unsigned digit = 0;
+        if (c >= '0' && c <= '9')
+            digit = static_cast<unsigned>(c - '0');
+        else if (c >= 'A' && c <= 'F')
+            digit = static_cast<unsigned>(c - 'A' + 10);
+        else if (c >= 'a' && c <= 'f')
+            digit = static_cast<unsigned>(c - 'a' + 10);
+        else
+            return std::nullopt;
+        unit = unit << 4 | digit;
+    }
+    return static_cast<char16_t>(unit);
+}
+
+void appendCodePoint(std::string& out, char32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+        return;
+    }
+    if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+    } else {
+        if (code < 0x10000) {
+            out += static_cast<char>(0xE0 | (code >> 12));
+        } else {
+            out += static_cast<char>(0xF0 | (code >> 18));
+            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        }
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    }
+    out += static_cast<char>(0x80 | (code & 0x3F));
+}
+
+// The text of a string the format escapes (ST_Xstring): "_xHHHH_" stands for the UTF-16 code
+// unit HHHH, which is how writers store characters XML cannot hold (control characters) and the
+// underscore of a text of the user's own that looks like an escape ("_x005F_x0041_" is
+// "_x0041_"). Escaped surrogates pair up; a lone one reads as U+FFFD, as malformed UTF-8 does.
+void appendUnescaped(std::string& out, std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t next = text.find("_x", at);
+        if (next == std::string_view::npos) {
+            out += text.substr(at);
+            return;
+        }
+        out += text.substr(at, next - at);
+        at = next;
+        const auto unit = escapeAt(text, at);
+        if (!unit) {
+            out += '_';
+            ++at;
+            continue;
+        }
+        at += 7;
+        char32_t code = *unit;
+        if (code >= 0xD800 && code <= 0xDBFF) {
+            const auto low = escapeAt(text, at);
+            if (low && *low >= 0xDC00 && *low <= 0xDFFF) {
+                code = 0x10000 + ((code - 0xD800) << 10) + (*low - 0xDC00u);
+                at += 7;
+            } else {
+                code = 0xFFFD;
+            }
+        } else if (code >= 0xDC00 && code <= 0xDFFF) {
+            code = 0xFFFD;
+        }
+        appendCodePoint(out, code);
+    }
+}
+
 class SheetHandler : public orcus::sax_handler {
 public:
     explicit SheetHandler(const std::function<void(const OoxmlCell&)>& put)
@@ -63,6 +141,7 @@ public:
             cell_.kind = kindOf(type_);
             cell_.format = static_cast<std::size_t>(parseNumber(format_, 0));
             cell_.value.clear();
+            raw_.clear();
         } else if (name == "row") {
             row_ = reference_.empty() ? row_ + 1 : parseNumber(reference_, 0) - 1;
             column_ = -1;
@@ -84,8 +163,17 @@ public:
         nesting.close(element.ns, element.name);
         const std::string_view name = element.name;
         if (name == "v") {
+            // A formula's text result is an escaped string; numbers and indices are not.
+            if (inValue_ && cell_.kind == OoxmlCell::Kind::Text)
+                appendUnescaped(cell_.value, raw_);
+            else
+                cell_.value += raw_;
+            raw_.clear();
             inValue_ = false;
         } else if (name == "t") {
+            // Each run of an inline text is escaped on its own.
+            appendUnescaped(cell_.value, raw_);
+            raw_.clear();
             inText_ = false;
         } else if (name == "rPh") {
             inPhonetic_ = false;
@@ -102,8 +190,10 @@ public:
     void characters(std::string_view text, bool) {
         if (!inCell_)
             return;
-        if ((inlineText_ && inText_ && !inPhonetic_) || (!inlineText_ && inValue_))
-            cell_.value += text;
+        if ((inlineText_ && inText_ && !inPhonetic_) || (!inlineText_ && inValue_)) {
+            raw_ += text;
+            requireCellTextBytes(cell_.value.size() + raw_.size());
+        }
     }
 
     XmlNesting nesting;
@@ -141,6 +231,7 @@ private:
     int row_ = -1;
     int column_ = -1;
     OoxmlCell cell_;
+    std::string raw_; // the current value or text run, as the XML has it
     bool inCell_ = false;
     bool hasValue_ = false;
     bool inlineText_ = false;
@@ -159,6 +250,7 @@ public:
         if (element.name == "si") {
             inItem_ = true;
             text_.clear();
+            raw_.clear();
         } else if (element.name == "t") {
             inText_ = true;
         } else if (element.name == "rPh") {
@@ -171,14 +263,19 @@ public:
             put_(text_);
             inItem_ = false;
         } else if (element.name == "t") {
+            // Each run of a rich text is escaped on its own.
+            appendUnescaped(text_, raw_);
+            raw_.clear();
             inText_ = false;
         } else if (element.name == "rPh") {
             inPhonetic_ = false;
         }
     }
     void characters(std::string_view text, bool) {
-        if (inItem_ && inText_ && !inPhonetic_)
-            text_ += text;
+        if (inItem_ && inText_ && !inPhonetic_) {
+            raw_ += text;
+            requireCellTextBytes(text_.size() + raw_.size());
+        }
     }
 
     XmlNesting nesting;
@@ -186,6 +283,7 @@ public:
 private:
     const std::function<void(std::string_view)>& put_;
     std::string text_;
+    std::string raw_; // the current run, as the XML has it
     bool inItem_ = false;
     bool inText_ = false;
     bool inPhonetic_ = false;

@@ -14,7 +14,8 @@ namespace spreadsheet {
 
 struct OoxmlCell {
     // Number: value is the number's text; SharedString: the index of the workbook's text;
-    // Text: an inline text or a formula's text result; IsoDate: "2024-03-15T08:30:00".
+    // Text: an inline text or a formula's text result, its "_xHHHH_" escapes undone;
+    // IsoDate: "2024-03-15T08:30:00".
     enum class Kind { Number, SharedString, Text, Boolean, Error, IsoDate };
     Kind kind = Kind::Number;
     int row = 0;
@@ -24,11 +25,12 @@ struct OoxmlCell {
 };
 
 // Calls put for each cell that holds a value, in the order of the XML. Throws what liborcus's
-// parser throws for malformed XML.
+// parser throws for malformed XML, and rtl::Error for a text longer than a cell may hold.
 void readSheetCells(std::string_view worksheet, const std::function<void(const OoxmlCell&)>& put);
 
 // Calls put for each of the workbook's shared texts (xl/sharedStrings.xml), in their order, as
-// plain text: rich text runs joined, reading aids left out. Throws as readSheetCells does.
+// plain text: rich text runs joined, reading aids left out, "_xHHHH_" escapes undone. Throws as
+// readSheetCells does.
 void readSharedStrings(std::string_view part, const std::function<void(std::string_view)>& put);
 
 } // namespace spreadsheet

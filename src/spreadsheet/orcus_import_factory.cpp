@@ -4,6 +4,7 @@
 #include "spreadsheet/orcus_import_styles.h"
 #include "spreadsheet/utf8_decode.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <optional>
@@ -15,9 +16,6 @@ namespace spreadsheet {
 namespace ss = orcus::spreadsheet;
 
 namespace {
-
-// A workbook beyond this many cells is no goods list: refuse it before it takes all memory.
-constexpr std::size_t kMaxCells = 16u << 20;
 
 constexpr std::uint16_t kNone = OrcusImportFactory::kNoFormat;
 
@@ -93,7 +91,9 @@ public:
         return index < ids_.size() ? std::optional(ids_[index]) : std::nullopt;
     }
     std::size_t append(std::string_view text) override {
-        ids_.push_back(factory_.addText(text));
+        const StringPool::Id id = factory_.addText(text);
+        factory_.budget_.takeText(factory_.workbook_.strings.view(id).size());
+        ids_.push_back(id);
         return ids_.size() - 1;
     }
     // Equal texts need not share an id: the pool holds them either way.
@@ -165,8 +165,11 @@ public:
     void put(ss::row_t row, ss::col_t column, Cell cell) {
         if (!inSheet(row, column))
             return;
-        if (++factory_.cellCount_ > kMaxCells)
-            throw rtl::Error(QStringLiteral("книга містить надто багато комірок"));
+        factory_.budget_.takeCells(1, factory_.textLength(cell));
+        store(row, column, cell);
+    }
+    // A cell already counted.
+    void store(ss::row_t row, ss::col_t column, Cell cell) {
         cell.column = static_cast<std::uint16_t>(column);
         factory_.workbook_.sheets[index_].appendCell(row, cell);
     }
@@ -330,12 +333,49 @@ void OrcusImportFactory::putCell(std::size_t sheet, int row, const Cell& cell) {
         sheets_[sheet]->put(row, cell.column, cell);
 }
 
+std::size_t OrcusImportFactory::textLength(const Cell& cell) const {
+    return cell.kind == CellKind::Text ? workbook_.strings.view(cell.textId()).size() : 0;
+}
+
+void OrcusImportFactory::putCells(std::size_t sheet, int row, const Cell& cell, int count) {
+    if (sheet >= sheets_.size() || row < 0 || row >= Sheet::kMaxRows || count < 1)
+        return;
+    const int columns = std::min(count, Sheet::kMaxColumns - cell.column);
+    if (columns < 1)
+        return;
+    const auto cells = static_cast<std::size_t>(columns);
+    budget_.takeCells(cells, cells * textLength(cell));
+    for (int i = 0; i < columns; ++i)
+        sheets_[sheet]->store(row, cell.column + i, cell);
+}
+
+void OrcusImportFactory::copyRow(std::size_t sheet, int row, int copies) {
+    if (sheet >= sheets_.size() || row < 0 || copies < 1)
+        return;
+    const std::vector<SheetRow>& rows = workbook_.sheets[sheet].rows();
+    if (rows.empty() || rows.back().index != row)
+        return;
+    copies = std::min(copies, Sheet::kMaxRows - 1 - row);
+    // A copy: appending rows moves the row's own cells.
+    const std::vector<Cell> cells = rows.back().cells;
+    std::size_t characters = 0;
+    for (const Cell& cell : cells)
+        characters += textLength(cell);
+    const auto times = static_cast<std::size_t>(std::max(copies, 0));
+    budget_.takeCells(cells.size() * times, characters * times);
+    for (int copy = 1; copy <= copies; ++copy)
+        for (const Cell& cell : cells)
+            sheets_[sheet]->store(row + copy, cell.column, cell);
+}
+
 std::optional<StringPool::Id> OrcusImportFactory::sharedString(std::size_t index) const {
     return strings_->id(index);
 }
 
 StringPool::Id OrcusImportFactory::addText(std::string_view utf8) {
+    requireCellTextBytes(utf8.size());
     decodeUtf8(utf8, utf16_);
+    requireCellTextLength(utf16_.size());
     return workbook_.strings.add(std::u16string_view(utf16_));
 }
 

@@ -6,6 +6,7 @@
 // liborcus's own cell import the same way. Cells are appended as they come; finish() sorts them
 // once at the end.
 
+#include "spreadsheet/read_limits.h"
 #include "spreadsheet/workbook_data.h"
 
 #include <memory>
@@ -49,8 +50,16 @@ public:
     // The serial day number of a date in the workbook's date system (a time of day adds to it).
     std::optional<double> dateSerial(int year, int month, int day) const;
     // Stores a cell read by our own pass over a part (values the importer passes over);
-    // positions beyond the sheet are dropped as for any cell.
+    // positions beyond the sheet are dropped as for any cell. Every cell counts against the
+    // workbook's limits (read_limits.h), its text included, however many cells share it.
     void putCell(std::size_t sheet, int row, const Cell& cell);
+    // The cell and copies of it in the count - 1 columns after it, one text for all; the whole
+    // run is counted before any is stored.
+    void putCells(std::size_t sheet, int row, const Cell& cell, int count);
+    // Copies of the cells of the row, the sheet's last so far, into the copies rows after it,
+    // counted before any is stored.
+    void copyRow(std::size_t sheet, int row, int copies);
+    // A text of a cell; throws rtl::Error for one longer than a cell may hold.
     StringPool::Id addText(std::string_view utf8);
     // The workbook's shared text of the file's index, once liborcus has read them.
     std::optional<StringPool::Id> sharedString(std::size_t index) const;
@@ -69,7 +78,9 @@ private:
     std::unique_ptr<A1Resolver> resolver_;
     std::vector<std::unique_ptr<OrcusSheet>> sheets_;
     std::u16string utf16_; // reused for every text
-    std::size_t cellCount_ = 0;
+    ReadBudget budget_;
+
+    std::size_t textLength(const Cell& cell) const;
 
     friend class OrcusSheet;
 };

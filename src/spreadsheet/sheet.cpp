@@ -49,9 +49,7 @@ void Sheet::setCell(int row, const Cell& cell) {
     checkPosition(row, cell.column);
     auto at = rows_.end();
     if (rows_.empty() || rows_.back().index < row) {
-        // Rows of a table are alike: size a new row like the sheet so far, not by doubling.
-        rows_.push_back({row, {}});
-        rows_.back().cells.reserve(static_cast<std::size_t>(std::max(columnCount_, 1)));
+        pushRow(row);
         at = rows_.end() - 1;
     } else {
         at = std::lower_bound(rows_.begin(), rows_.end(), row, byIndex);
@@ -71,12 +69,20 @@ void Sheet::setCell(int row, const Cell& cell) {
     columnCount_ = std::max(columnCount_, cell.column + 1);
 }
 
+void Sheet::pushRow(int row) {
+    // Rows of a table are alike: a new row is sized like the one before, not by doubling, nor by
+    // the sheet's width, which one far cell makes 16,384 columns for every row after it.
+    const std::size_t cells =
+        rows_.empty() ? 1 : std::max<std::size_t>(rows_.back().cells.size(), 1);
+    rows_.push_back({row, {}});
+    rows_.back().cells.reserve(cells);
+}
+
 void Sheet::appendCell(int row, const Cell& cell) {
     if (rows_.empty() || rows_.back().index != row) {
         if (!rows_.empty() && rows_.back().index > row)
             sorted_ = false;
-        rows_.push_back({row, {}});
-        rows_.back().cells.reserve(static_cast<std::size_t>(std::max(columnCount_, 1)));
+        pushRow(row);
     }
     auto& cells = rows_.back().cells;
     if (!cells.empty() && cells.back().column >= cell.column)

@@ -76,6 +76,8 @@ public:
     void setFocusedColumn(int column) { focusedColumn_ = column; }
 
 private:
+    void pushRow(int row);
+
     QString caption_;
     SheetVisibility visibility_ = SheetVisibility::Visible;
     std::vector<SheetRow> rows_;

@@ -10,9 +10,6 @@
 namespace spreadsheet {
 namespace {
 
-// A ZIP container larger than this cannot hold a workbook we would inflate.
-constexpr qint64 kMaxZipFileSize = 512ll << 20;
-
 bool isZip(std::span<const std::uint8_t> head) {
     return head.size() >= sizeof kZipSignature &&
            std::equal(std::begin(kZipSignature), std::end(kZipSignature), head.begin());
@@ -25,6 +22,13 @@ std::span<const std::uint8_t> bytesOf(const QByteArray& bytes) {
 
 } // namespace
 
+void requireWorkbookFileSize(qint64 size, const QString& fileName) {
+    if (size > kMaxWorkbookFileSize)
+        throw rtl::FileFormatError(fileName,
+                                   QStringLiteral("файл надто великий для книги (понад %1 МіБ)")
+                                       .arg(kMaxWorkbookFileSize >> 20));
+}
+
 WorkbookData readWorkbook(std::span<const std::uint8_t> bytes, const QString& fileName) {
     if (isZip(bytes))
         return readZipWorkbook(bytes, fileName);
@@ -33,15 +37,23 @@ WorkbookData readWorkbook(std::span<const std::uint8_t> bytes, const QString& fi
 }
 
 WorkbookData loadWorkbook(const QString& path) {
+    const rtl::FileStatus status = rtl::fileStatus(path);
+    if (status.exists && !status.isRegular && !status.isDir) {
+        // A pipe reads once, from its start: its bytes are taken whole, as standard input's are,
+        // and told apart in memory.
+        const QByteArray bytes = rtl::readFileHead(path, kMaxWorkbookFileSize + 1);
+        requireWorkbookFileSize(bytes.size(), path);
+        return readWorkbook(bytesOf(bytes), path);
+    }
+    requireWorkbookFileSize(status.size, path);
     const QByteArray head = rtl::readFileHead(path, kXlsHeadSize);
     if (!isZip(bytesOf(head)))
         return loadXlsFile(path, bytesOf(head));
-    // liborcus reads the container from memory; this is the only copy of the file.
-    if (rtl::fileStatus(path).size > kMaxZipFileSize)
-        throw rtl::FileFormatError(path,
-                                   QStringLiteral("файл надто великий для книги (понад %1 МіБ)")
-                                       .arg(kMaxZipFileSize >> 20));
-    const QByteArray bytes = rtl::readWholeFile(path);
+    // liborcus reads the container from memory; this is the only copy of the file. A file that
+    // grew since it was measured is read no further than the limit.
+    const QByteArray bytes =
+        rtl::readFileHead(path, std::min(status.size, kMaxWorkbookFileSize) + 1);
+    requireWorkbookFileSize(bytes.size(), path);
     return readZipWorkbook(bytesOf(bytes), path);
 }
 

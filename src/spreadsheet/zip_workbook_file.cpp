@@ -217,8 +217,12 @@ void readOds(const ZipDirectory& directory, WorkbookData& workbook) {
                              table.name);
         workbook.sheets.back().setVisibility(table.visibility);
     };
-    handlers.cell = [&](const OdfCell& cell) {
-        factory.putCell(cell.sheet, cell.row, odfCell(factory, cell));
+    // A repeated cell or row shares one copy of its text.
+    handlers.cells = [&](const OdfCell& cell, int count) {
+        factory.putCells(cell.sheet, cell.row, odfCell(factory, cell), count);
+    };
+    handlers.copyRow = [&](std::size_t sheet, int row, int copies) {
+        factory.copyRow(sheet, row, copies);
     };
     readOdfContent(content.text(), handlers);
     factory.finish();

@@ -393,6 +393,32 @@ TEST(WorkbookConversion, NamesInComposedFormAndACellPerLostCharacter) {
                           u"Windows-1251, записано як \"?\""_qs});
 }
 
+// A zero character inside a name would end it in the register: the cell is refused, whether
+// the name was typed or came from an .xls that holds it.
+TEST(WorkbookConversion, ANameWithAZeroCharacterIsRefusedNotCut) {
+    QTemporaryDir dir;
+    const QString xls = dir.filePath(QStringLiteral("zero.xls"));
+    {
+        auto workbook = goodsWorkbook();
+        writeRow(workbook, 0, 1,
+                 kGoodsRow.mid(0, 13) +
+                     QStringList{QStringLiteral("AB") + QChar(u'\0') + u"CD"_qs});
+        writeRow(workbook, 1, 1, QStringList{"100", "1", "0", QStringLiteral("Гр") + QChar(u'\0')});
+        workbook.SaveToFile(xls);
+    }
+    for (const auto& [sheet, cell] : {std::pair{0, "N:2"}, std::pair{1, "D:2"}}) {
+        spreadsheet::Workbook workbook(comma);
+        workbook.LoadFromFile(xls);
+        if (sheet == 1)
+            writeRow(workbook, 0, 1, kGoodsRow);
+        const Conversion result = convert(workbook);
+        EXPECT_FALSE(result.ok) << cell;
+        EXPECT_TRUE(result.file.empty()) << cell;
+        ASSERT_EQ(result.messages.size(), 1) << cell;
+        EXPECT_TRUE(result.messages[0].contains(QString::fromLatin1(cell))) << cell;
+    }
+}
+
 TEST(WorkbookConversion, XlsToBinActionOnTheChosenWorkbook) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("shop.xls"));

@@ -3,6 +3,7 @@
 
 #include "rtl/errors.h"
 #include "spreadsheet/workbook.h"
+#include "spreadsheet/xls_file.h"
 #include "support/biff_builder.h"
 #include "support/fixture_path.h"
 #include "support/titled_workbook.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -56,6 +58,49 @@ ByteVector deflateBomb() {
     return bytesOf(test_support::zipContainer({{"[Content_Types].xml", "<Types/>"},
                                                {"xl/workbook.xml", "<workbook/>"},
                                                {"xl/worksheets/sheet1.xml", raw, 8, 8u << 20}}));
+}
+
+// The compound file with the 64-bit size of its "Workbook" stream's directory entry replaced.
+ByteVector withWorkbookSize(ByteVector file, std::uint64_t size) {
+    const ByteVector name = utf16(QStringLiteral("Workbook"));
+    const auto entry = std::search(file.begin(), file.end(), name.begin(), name.end());
+    if (entry == file.end() || file.end() - entry < 128)
+        return {};
+    for (int i = 0; i < 8; ++i)
+        entry[120 + i] = static_cast<std::uint8_t>(size >> (8 * i));
+    return file;
+}
+
+// 5,000 cells showing one text of 30,000 characters: 150 million characters to print and
+// check, from a file of a few kilobytes.
+ByteVector sharedTextXls() {
+    spreadsheet::Workbook workbook(rtl::FormatSettings{});
+    auto table = workbook.ActiveSheetAsTable();
+    spreadsheet::StringPool::Id id = 0;
+    char16_t* text = table.CreateCell(0, 0).SetAsStringOfLength(30'000, id);
+    std::fill(text, text + 30'000, u'Ж');
+    for (int row = 1; row < 5'000; ++row)
+        table.CreateCell(row, 0).SetAsText(id);
+    return spreadsheet::writeXlsFile(workbook.data());
+}
+
+std::string sharedTextXlsx() {
+    std::string sheet = R"(<worksheet><sheetData><row r="1">)";
+    for (int column = 0; column < 5'000; ++column)
+        sheet += R"(<c t="s"><v>0</v></c>)";
+    sheet += "</row></sheetData></worksheet>";
+    return xlsxWithSheet(sheet, {}, "<sst><si><t>" + std::string(30'000, 'x') + "</t></si></sst>");
+}
+
+// An .ods of one table whose single row holds the given cells.
+std::string odsRow(const std::string& row) {
+    return odsWithContent(
+        "<office:document-content "
+        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body>"
+        "<office:spreadsheet><table:table table:name=\"S\">" +
+        row + "</table:table></office:spreadsheet></office:body></office:document-content>");
 }
 
 struct BadFile {
@@ -149,6 +194,38 @@ std::vector<BadFile> badFiles() {
          xlsFile(workbookStream({}, {{"S", {{0x00FD, u16s({0, 0, 15}) + u32s({5})}}}})),
          "пошкоджено"},
         {"nostream.xls", xlsFile(ByteVector(5000, 0)), "пошкоджено"},
+        // A size past 4 GiB keeps only its low 32 bits (none here); one past the data hides the
+        // stream from libgsf's directory.
+        {"terabyte.xls", withWorkbookSize(xlsFile(goodStream()), std::uint64_t(1) << 40),
+         "контейнер файлу Excel пошкоджено: потік книги в ньому порожній"},
+        {"pastdata.xls", withWorkbookSize(xlsFile(goodStream()), 1 << 20),
+         "контейнер файлу Excel пошкоджено: потік книги не вдається прочитати"},
+        // What repeats and shared texts would make is counted before it is made.
+        {"shared.xls", sharedTextXls(), "текст комірок книги разом довший за 33554432 знаків"},
+        {"shared.xlsx", bytesOf(sharedTextXlsx()),
+         "текст комірок книги разом довший за 33554432 знаків"},
+        {"repeats.ods",
+         bytesOf(odsRow(R"(<table:table-row table:number-rows-repeated="10000">)"
+                        R"(<table:table-cell table:number-columns-repeated="100" )"
+                        R"(office:value-type="string"><text:p>)" +
+                        std::string(1000, 'x') + "</text:p></table:table-cell></table:table-row>")),
+         "текст комірок книги разом довший за 33554432 знаків"},
+        {"numbers.ods",
+         bytesOf(odsRow(R"(<table:table-row table:number-rows-repeated="1048576">)"
+                        R"(<table:table-cell table:number-columns-repeated="16384" )"
+                        R"(office:value-type="float" office:value="1"/></table:table-row>)")),
+         "понад 4194304 комірок"},
+        {"spaces.ods",
+         bytesOf(
+             odsRow(R"(<table:table-row><table:table-cell office:value-type="string"><text:p>)" +
+                    [] {
+                        std::string spaces;
+                        for (int i = 0; i < 2'000; ++i)
+                            spaces += R"(<text:s text:c="1024"/>)";
+                        return spaces;
+                    }() +
+                    "</text:p></table:table-cell></table:table-row>")),
+         "текст однієї з комірок книги довший за 1048576 знаків"},
     };
 }
 

@@ -177,6 +177,34 @@ TEST(XlsxWriter, DatesOf1904WorkbooksKeepTheirDaysAndNonFiniteNumbersBecomeError
             << cell;
 }
 
+// Characters an XML part cannot hold as they stand go into the format's "_xHHHH_" escape, and
+// texts of the user's own that look like one keep their underscore escaped: every one reads back
+// from our .xlsx as it was written.
+TEST(XlsxWriter, ControlCharactersAndEscapeLikeTextsComeBackAsTheyWere) {
+    QStringList texts;
+    for (char16_t c = 0; c < 0x20; ++c)
+        texts << QStringLiteral("a") + QChar(c) + QStringLiteral("b");
+    for (const char16_t* text :
+         {u"_x0041_", u"_x005F_", u"_x005f_x0041_", u"x_x00e9_y", u"__x0041__", u"_x0041",
+          u"_x004_", u"_xD83D__xDE00_", u"_x", u"\uFFFE\uFFFF", u"\U0001F600", u"_x0041__x0042_"})
+        texts << QString::fromUtf16(text);
+    spreadsheet::Workbook workbook(comma);
+    auto table = workbook.ActiveSheetAsTable();
+    for (int row = 0; row < texts.size(); ++row)
+        table.CreateCell(row, 0).SetAsString(texts[row]);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("texts.xlsx"));
+    workbook.SaveToFile(path);
+
+    spreadsheet::Workbook read(comma);
+    read.LoadFromFile(path);
+    auto readTable = read.ActiveSheetAsTable();
+    ASSERT_EQ(readTable.Rows(), texts.size());
+    for (int row = 0; row < texts.size(); ++row)
+        EXPECT_EQ(readTable.CreateCell(row, 0).AsString(), texts[row])
+            << "row " << row << ": " << texts[row].toStdString();
+}
+
 TEST(XlsxWriter, SheetNamesExcelCannotHoldAreRefusedAndTheOldFileSurvives) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("goods.xlsx"));

@@ -9,8 +9,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <string_view>
 
 namespace {
+
+using namespace std::string_view_literals;
 
 const rtl::FormatSettings comma = rtl::FormatSettings::make(u',', QStringLiteral("dd.MM.yyyy"));
 
@@ -156,6 +161,80 @@ TEST(ZipWorkbook, OdsRepeatsAndValueTypes) {
                                   u"TRUE",     u"15.03.2021", u"#DIV/0!"};
     for (int column = 0; column < 6; ++column)
         EXPECT_EQ(cell(workbook, 0, column), QString::fromUtf16(expected[column])) << column;
+}
+
+// "_xHHHH_" in a text is the UTF-16 code unit HHHH, in shared texts, inline texts and formula
+// results alike; anything short of that exact form is text as it stands.
+TEST(ZipWorkbook, XlsxTextEscapesReadAsTheFormatDefinesThem) {
+    const struct {
+        const char* xml;
+        std::u16string_view text;
+    } cases[] = {
+        {"_x0041_", u"A"},
+        {"a_x0001_b_x001f_", u"a\u0001b\u001F"},
+        {"_x000D__x000a_", u"\r\n"},
+        {"a_x0000_b", u"a\u0000b"sv},
+        {"_x005F_x0041_", u"_x0041_"},
+        {"_x005f_", u"_"},
+        {"__x0041__", u"_A_"},
+        {"_xD83D__xDE00_", u"\U0001F600"},
+        {"_xD83D_x", u"\uFFFDx"},
+        {"_xDE00__xD83D_", u"\uFFFD\uFFFD"},
+        {"_xFFFE_", u"\uFFFE"},
+        {"_x004G_ _x41_ _x0041 x0041_ _X0041_ _x", u"_x004G_ _x41_ _x0041 x0041_ _X0041_ _x"},
+    };
+    const std::size_t count = std::size(cases);
+    std::string sharedStrings = "<sst>";
+    std::string shared = R"(<row r="1">)", inlined = R"(<row r="2">)", results = R"(<row r="3">)";
+    for (std::size_t i = 0; i < count; ++i) {
+        sharedStrings += std::string("<si><t>") + cases[i].xml + "</t></si>";
+        shared += R"(<c t="s"><v>)" + std::to_string(i) + "</v></c>";
+        inlined += std::string(R"(<c t="inlineStr"><is><t>)") + cases[i].xml + "</t></is></c>";
+        results += std::string(R"(<c t="str"><f>A1</f><v>)") + cases[i].xml + "</v></c>";
+    }
+    // Each run of a rich text is a text of its own: an escape does not span two.
+    sharedStrings += "<si><r><t>_x00</t></r><r><t>41_</t></r></si></sst>";
+    shared += R"(<c t="s"><v>)" + std::to_string(count) + "</v></c>";
+    inlined += R"(<c t="inlineStr"><is><r><t>_x00</t></r><r><t>41_</t></r></is></c>)";
+    const std::string sheet = "<worksheet><sheetData>" + shared + "</row>" + inlined + "</row>" +
+                              results + R"(<c t="n"><v>1_x0030_</v></c></row>)" +
+                              "</sheetData></worksheet>";
+    spreadsheet::Workbook workbook(comma);
+    workbook.LoadFromStream(bytesOf(test_support::xlsxWithSheet(sheet, {}, sharedStrings)));
+    for (int row = 0; row < 3; ++row)
+        for (std::size_t i = 0; i < count; ++i)
+            EXPECT_EQ(cell(workbook, row, static_cast<int>(i)),
+                      QString(reinterpret_cast<const QChar*>(cases[i].text.data()),
+                              static_cast<qsizetype>(cases[i].text.size())))
+                << "row " << row << ": " << cases[i].xml;
+    EXPECT_EQ(cell(workbook, 0, static_cast<int>(count)), u"_x0041_");
+    EXPECT_EQ(cell(workbook, 1, static_cast<int>(count)), u"_x0041_");
+    EXPECT_EQ(workbook.ActiveSheet().findCell(2, static_cast<int>(count)), nullptr)
+        << "a number is no escaped text";
+}
+
+// A repeated cell and a repeated row hold copies of one text, not a text each: a few bytes of
+// a file that repeat a long text cost its length once.
+TEST(ZipWorkbook, OdsRepeatedCellsShareOneText) {
+    const std::string text(100, 'x');
+    const std::string content =
+        R"(<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"><office:body><office:spreadsheet>
+<table:table table:name="S"><table:table-row table:number-rows-repeated="1000">
+<table:table-cell table:number-columns-repeated="16" office:value-type="string"><text:p>)" +
+        text + R"(</text:p></table:table-cell></table:table-row></table:table>
+</office:spreadsheet></office:body></office:document-content>)";
+    spreadsheet::Workbook workbook(comma);
+    workbook.LoadFromStream(bytesOf(test_support::odsWithContent(content)));
+    const spreadsheet::Sheet& sheet = workbook.ActiveSheet();
+    ASSERT_EQ(sheet.rowCount(), 1000);
+    ASSERT_EQ(sheet.columnCount(), 16);
+    EXPECT_EQ(workbook.data().strings.size(), 1u);
+    for (const spreadsheet::SheetRow& row : sheet.rows())
+        for (const spreadsheet::Cell& stored : row.cells)
+            ASSERT_EQ(workbook.data().strings.view(stored.textId()).size(), text.size());
+    EXPECT_EQ(cell(workbook, 999, 15), QString::fromStdString(text));
 }
 
 } // namespace
