@@ -38,7 +38,7 @@ const std::array<std::array<const char*, 6>, 7> kRows = {{
      "ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ",
      "2024"},
     {"2147483647", "-1,5", "29.02.2024", "", "ЇЖАК", "01.02.2024"},
-    {"3", "3,0", "01.02.2024", "TRUE", "хліб", "3"},
+    {"9999999999999", "3,0", "01.02.2024", "TRUE", "хліб", "3"},
 }};
 
 constexpr std::array kIndexes = {"", "NUM", "PRICE", "DAY", "NAME", "NAME;NUM", "FLAG"};

@@ -43,6 +43,7 @@ enum TokenKind : int {
     kField,
     kText,
     kOther,
+    kNothing, // before the first token
 };
 
 constexpr std::array<std::u16string_view, 14> kKeywords = {u"=",  u">",   u"<",  u"<>",   u">=",
@@ -62,6 +63,26 @@ bool isIdentifierCharacter(QChar c) {
 
 bool isOperatorSign(QChar c) {
     return c == u'>' || c == u'<' || c == u'=';
+}
+
+// Where an operand may start, and so a sign may stand before a number.
+bool startsOperand(int previous) {
+    return previous == kNothing || previous == kOpen || previous == kAnd || previous == kOr ||
+           (previous >= kEqual && previous <= kNotGreater);
+}
+
+// A number's exponent sign belongs to the number: "1E-3" is one word, not "1E", "-" and "3".
+bool isMantissaBeforeSign(QStringView word) {
+    if (word.size() < 2 || word.back() != u'E')
+        return false;
+    bool digit = false;
+    for (const QChar c : word.chopped(1)) {
+        if (c.isDigit())
+            digit = true;
+        else if (c != u'.')
+            return false;
+    }
+    return digit;
 }
 
 bool isComparisonLetter(QChar c) {
@@ -115,8 +136,11 @@ void FilterProgram::compile(const rtl::FormatSettings& settings) {
     const QString upper = text_.toUpper();
     const qsizetype length = upper.size();
     qsizetype at = 0;
-    int previous = kOther;
-    int beforePrevious = kOther;
+    int previous = kNothing;
+    const auto signWithoutNumber = [&] {
+        refuse(QStringLiteral("знак «%1» має стояти перед числом")
+                   .arg(operatorName(kLetters[static_cast<std::size_t>(previous)])));
+    };
     for (;;) {
         while (at < length && upper[at] == u' ')
             ++at;
@@ -144,6 +168,13 @@ void FilterProgram::compile(const rtl::FormatSettings& settings) {
             if (isIdentifierCharacter(upper[at])) {
                 while (at < length && isIdentifierCharacter(upper[at]))
                     ++at;
+                if (at + 1 < length && (upper[at] == u'-' || upper[at] == u'+') &&
+                    upper[at + 1].isDigit() &&
+                    isMantissaBeforeSign(QStringView(upper).mid(start, at - start))) {
+                    ++at;
+                    while (at < length && isIdentifierCharacter(upper[at]))
+                        ++at;
+                }
             } else {
                 // ">=", "<=" and "<>" are one token; a sign that ends the text never joins the one
                 // before it, and nothing joins "(" or ")".
@@ -164,9 +195,7 @@ void FilterProgram::compile(const rtl::FormatSettings& settings) {
                 int field = -1;
                 if (const auto number = rtl::tryTextToFloat(token, u'.')) {
                     kind = kNumber;
-                    // A minus right after a comparison negates the number; elsewhere it is dropped.
-                    const bool negative = previous == kMinus && beforePrevious >= kEqual &&
-                                          beforePrevious <= kNotGreater;
+                    const bool negative = previous == kMinus;
                     QString numberText;
                     if (const auto rounded = rtl::tryTextToCurrency(token, u'.'))
                         numberText = rtl::currencyToText(negative ? -*rounded : *rounded, settings);
@@ -200,9 +229,18 @@ void FilterProgram::compile(const rtl::FormatSettings& settings) {
                     operators_ += u'O';
             }
         }
-        beforePrevious = previous;
+        if (previous == kMinus || previous == kPlus) {
+            if (kind != kNumber)
+                signWithoutNumber();
+        } else if ((kind == kMinus || kind == kPlus) && !startsOperand(previous)) {
+            // A sign elsewhere would be dropped, and "5 - 3" read as "5 3": no guessing.
+            previous = kind;
+            signWithoutNumber();
+        }
         previous = kind;
     }
+    if (previous == kMinus || previous == kPlus)
+        signWithoutNumber();
 }
 
 void FilterProgram::buildSteps(const rtl::FormatSettings& settings) {
@@ -359,6 +397,10 @@ void FilterProgram::buildSteps(const rtl::FormatSettings& settings) {
                    .arg(operatorName(whole.operatorLetter)));
     if (whole.kind != FilterValueKind::Boolean)
         refuse(QStringLiteral("фільтр має бути умовою (порівнянням), а не числом чи текстом"));
+    // A word dropped would change what the filter asks ("PRICE > 1E" as "PRICE >"): none is.
+    if (!unknownWords_.isEmpty())
+        refuse(QStringLiteral("у ньому є слова, що не є ні назвою поля, ні числом, ні ключовим "
+                              "словом"));
 }
 
 } // namespace txt

@@ -29,8 +29,9 @@ private:
     std::array<unsigned char, 256> FBytes{};
 };
 
-// The cached key. The number is one 4-byte slot read as an integer or a single-precision float;
-// TType tells which kind of key the slot and the text hold.
+// The cached key. The number is one 8-byte slot read as an integer (64 bits: barcodes and codes
+// have 13 or 14 digits) or a single-precision float; TType tells which kind of key the slot and
+// the text hold.
 class TVariant {
 public:
     TVariant() = default;
@@ -41,9 +42,9 @@ public:
 
     TVarType TType = TVarType::tNothing;
 
-    std::int32_t AsInteger() const { return std::bit_cast<std::int32_t>(FValue); }
-    void SetAsInteger(std::int32_t value) { FValue = std::bit_cast<std::uint32_t>(value); }
-    float AsFloat() const { return std::bit_cast<float>(FValue); }
+    std::int64_t AsInteger() const { return std::bit_cast<std::int64_t>(FValue); }
+    void SetAsInteger(std::int64_t value) { FValue = std::bit_cast<std::uint64_t>(value); }
+    float AsFloat() const { return std::bit_cast<float>(static_cast<std::uint32_t>(FValue)); }
     void SetAsFloat(float value) { FValue = std::bit_cast<std::uint32_t>(value); }
     float AsDate() const { return AsFloat(); }
     void SetAsDate(float value) { SetAsFloat(value); }
@@ -59,7 +60,7 @@ public:
     void ReleaseText() { FText.reset(); }
 
 private:
-    std::uint32_t FValue = 0;
+    std::uint64_t FValue = 0;
     std::unique_ptr<TShortString> FText;
 };
 

@@ -19,4 +19,14 @@ QStringView takeListItem(QStringView& list) {
     return item;
 }
 
+QStringList fieldListNames(QStringView list) {
+    QStringList names;
+    while (!list.isEmpty()) {
+        QString name = trimControls(takeListItem(list).toString());
+        if (!name.isEmpty())
+            names.push_back(std::move(name));
+    }
+    return names;
+}
+
 } // namespace txt

@@ -15,6 +15,7 @@
 #include "TxtTable/visible_rows.h"
 #include "db/dataset.h"
 #include "rtl/currency.h"
+#include "rtl/errors.h"
 #include "rtl/format_settings.h"
 
 #include <QString>
@@ -256,6 +257,8 @@ private:
     void ConvertKey(TVariant& value, KeyKind kind, std::string_view text, EmptyNumber empty) const;
     // Converts and caches a cell's key for the field.
     void CacheKey(TVar& entry, int field, std::string_view text) const;
+    // "поле NAME запису 5: why" for a cell whose key does not convert.
+    QString KeyFailure(int field, int position, const rtl::Error& error) const;
     int CompareKeys(const TVar& a, const TVar& b, KeyKind kind) const;
     void InvalidateOrder();
     // Caches the keys of every position in use but one (-1: none) as sorting computes them, and
@@ -373,7 +376,7 @@ private:
     // Also finds whether the keys ascend (caching them), and sets ffirst and flast.
     void prepareRange();
     void cacheKeysAndCheckOrder();
-    RangeBound rangeBound(const QVariant& value, KeyKind kind) const;
+    RangeBound rangeBound(const QVariant& value, KeyKind kind, RangeSide side) const;
     bool inRangeTest(int position) const;
     bool keyInRange(int position, const RangeState& range) const;
 
@@ -393,7 +396,10 @@ private:
     // Files, blobs and queries.
     // Puts checked content in place of the records (appending: after them), with its sums; the
     // index order returns to storage order and row ids run 1 .. RowCount.
-    void TakeContent(const TableContent& content, bool appending);
+    // Returns what of the filter, range and order a new field list made no longer fit (they are
+    // taken off, the records come in all the same); empty when all of it still fits.
+    QString TakeContent(const TableContent& content, bool appending);
+    QString restoreQuery(bool filtered, bool ranged, const QString& sortField);
     void TakeLoadedRows();
     std::array<TQueryTableSlot, kQueryTables> FQueryTables;
     QString FDatabaseName;

@@ -107,9 +107,11 @@ void TTextTable::SetAsBlob(const QString& s) {
     if (Active())
         Cancel();
     db::TControlsDisabled controlsOff(*this);
-    TakeContent(content, false);
+    const QString queryDropped = TakeContent(content, false);
     First();
     DataEvent(db::TDataEvent::deDataSetChange);
+    if (!queryDropped.isEmpty())
+        DatabaseError(queryDropped);
 }
 
 void TTextTable::AddBlob(const QString& s) {

@@ -103,7 +103,7 @@ QString TTextTable::LoadFromFile(const QString& S) {
     const QString indexFieldNames = findexname;
     SetIndexFieldNames(QString());
     db::TControlsDisabled controlsOff(*this);
-    TakeContent(content, false);
+    QString queryDropped = TakeContent(content, false);
     // The records are in even when they cannot be put in the order (a cell that does not
     // convert to its key): they stay in storage order and the caller sees the order's error.
     std::exception_ptr orderError;
@@ -112,8 +112,21 @@ QString TTextTable::LoadFromFile(const QString& S) {
     } catch (const rtl::Error&) {
         orderError = std::current_exception();
     }
+    if (ranges && FSortIndx < 0) {
+        // The order names no field of the new list: a range over it has nothing to compare.
+        CancelRange();
+        const QString rangeDropped =
+            QStringLiteral("діапазон знято: порядку «%1» немає серед нових полів")
+                .arg(indexFieldNames);
+        queryDropped =
+            queryDropped.isEmpty()
+                ? QStringLiteral("Записи таблиці %1 завантажено, але %2").arg(Name(), rangeDropped)
+                : queryDropped + QStringLiteral("; ") + rangeDropped;
+    }
     First();
     DataEvent(db::TDataEvent::deDataSetChange);
+    if (!queryDropped.isEmpty())
+        DatabaseError(queryDropped);
     if (orderError)
         std::rethrow_exception(orderError);
     return freeText;

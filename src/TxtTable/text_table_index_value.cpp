@@ -76,7 +76,7 @@ void TTextTable::SetIndexValue(const QString& value) {
             case db::ValueKind::Boolean:
                 break;
             case db::ValueKind::Integer:
-                entry.Value.SetAsInteger(rtl::textToInt32(key));
+                entry.Value.SetAsInteger(rtl::textToInt64(key));
                 break;
             case db::ValueKind::Float:
             case db::ValueKind::Date:

@@ -33,7 +33,7 @@ void TTextTable::ConvertKey(TVariant& value, KeyKind kind, std::string_view text
     const bool zero = text.empty() && empty == EmptyNumber::Zero;
     switch (kind) {
     case KeyKind::Integer:
-        value.SetAsInteger(zero ? 0 : rtl::textToInt32(cellText(text)));
+        value.SetAsInteger(zero ? 0 : rtl::textToInt64(cellText(text)));
         value.TType = TVarType::tINTEGER;
         break;
     case KeyKind::Float:
@@ -52,6 +52,13 @@ void TTextTable::ConvertKey(TVariant& value, KeyKind kind, std::string_view text
         value.TType = TVarType::tSTRING;
         break;
     }
+}
+
+QString TTextTable::KeyFailure(int field, int position, const rtl::Error& error) const {
+    return QStringLiteral("поле %1 запису %2: %3")
+        .arg(FFldNames.value(field))
+        .arg(position + 1)
+        .arg(error.message());
 }
 
 void TTextTable::CacheKey(TVar& entry, int field, std::string_view text) const {
@@ -98,10 +105,7 @@ bool TTextTable::PrepareKeys(int field, int skipPosition) {
             try {
                 CacheKey(entry, field, CellAt(field, position));
             } catch (const rtl::ConversionError& error) {
-                RefusePost(QStringLiteral("поле %1 запису %2: %3")
-                               .arg(FFldNames[field])
-                               .arg(position + 1)
-                               .arg(error.message()));
+                RefusePost(KeyFailure(field, position, error));
             }
         }
         if (previous >= 0 && CompareKeys(farr[static_cast<std::size_t>(previous)], entry, kind) > 0)

@@ -6,13 +6,26 @@
 
 namespace txt {
 
-void TTextTable::TakeContent(const TableContent& content, bool appending) {
+QString TTextTable::TakeContent(const TableContent& content, bool appending) {
+    QString queryDropped;
     if (!appending) {
         if (content.hasHeader) {
+            // The filter, range and order were made for the old fields: they are off while the
+            // fields change, so that a part that no longer fits cannot stop the records coming
+            // in, and come back on where they still fit.
+            const bool filtered = FFiltered;
+            const bool ranged = ranges;
+            const QString sortField = FSortIndx >= 0 ? FFldNames.value(FSortIndx) : QString();
+            FFiltered = false;
+            ranges = false;
+            filterProgram_.reset();
             if (Active())
                 Close();
             FFILSS = content.fieldList;
             FFldTypes = content.fieldTypes;
+            if (!Active())
+                Open();
+            queryDropped = restoreQuery(filtered, ranged, sortField);
         }
         // Opening may copy the records of Table (Autoopen); the content takes their place too.
         if (!Active())
@@ -30,6 +43,36 @@ void TTextTable::TakeContent(const TableContent& content, bool appending) {
 
     FData.appendGridText(content.cellText, content.cellCount);
     TakeLoadedRows();
+    return queryDropped;
+}
+
+QString TTextTable::restoreQuery(bool filtered, bool ranged, const QString& sortField) {
+    QStringList dropped;
+    if (!sortField.isEmpty()) {
+        FSortIndx = static_cast<int>(FFldNames.indexOf(sortField));
+        if (FSortIndx >= FFILDCOUNT)
+            FSortIndx = -1;
+        // An order naming no field is storage order, as IndexFieldNames makes it; a range
+        // over it has nothing left to compare.
+        if (FSortIndx < 0 && ranged)
+            dropped << QStringLiteral("діапазон знято: поля %1, за яким його задано, більше немає")
+                           .arg(sortField);
+    }
+    // Without an order known here the caller puts its order back, and the range with it.
+    ranges = ranged && (sortField.isEmpty() || FSortIndx >= 0);
+    if (filtered) {
+        FFiltered = true;
+        try {
+            compileFilterForFields();
+        } catch (const rtl::DatabaseError& error) {
+            // compileFilterForFields has switched it off.
+            dropped << QStringLiteral("фільтр вимкнено: %1").arg(error.message());
+        }
+    }
+    if (dropped.isEmpty())
+        return QString();
+    return QStringLiteral("Записи таблиці %1 завантажено, але %2")
+        .arg(Name(), dropped.join(QStringLiteral("; ")));
 }
 
 void TTextTable::TakeLoadedRows() {

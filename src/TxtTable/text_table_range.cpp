@@ -20,8 +20,8 @@ namespace {
 // A key value as a range keeps it: characters as texts, extended floats and currency values as
 // floats.
 QVariant boundOf(const TVarRec& value) {
-    if (const auto* integer = std::get_if<std::int32_t>(&value))
-        return *integer;
+    if (const auto integer = integerOf(value))
+        return QVariant::fromValue<qlonglong>(*integer);
     if (const auto* character = std::get_if<QChar>(&value))
         return QString(*character);
     if (const auto* number = std::get_if<long double>(&value))
@@ -77,7 +77,18 @@ int compareKey(const TVariant& key, const RangeBound& bound, KeyKind kind) {
 
 } // namespace
 
-RangeBound TTextTable::rangeBound(const QVariant& value, KeyKind kind) const {
+RangeBound TTextTable::rangeBound(const QVariant& value, KeyKind kind, RangeSide side) const {
+    // A fractional bound on whole keys keeps the keys that lie within it as numbers: a start of
+    // 1,5 begins at 2, an end of 2,5 stops at 2.
+    const auto wholeBound = [&](double number) {
+        const double whole = side == RangeSide::Start ? std::ceil(number) : std::floor(number);
+        // 2^63 is the first double past the keys' range.
+        if (!std::isfinite(whole) || whole < -9223372036854775808.0 ||
+            whole >= 9223372036854775808.0)
+            throw rtl::ConversionError(QStringLiteral("\"%1\" не є правильним цілим числом")
+                                           .arg(rtl::floatToGeneralText(number, FSettings)));
+        return static_cast<std::int64_t>(whole);
+    };
     RangeBound bound;
     const int type = value.typeId();
     if (!value.isValid() || value.isNull())
@@ -86,25 +97,23 @@ RangeBound TTextTable::rangeBound(const QVariant& value, KeyKind kind) const {
     case KeyKind::Integer:
         if (isIntegerType(type)) {
             bool ok = false;
-            const qlonglong whole = value.toLongLong(&ok);
-            if (!ok || whole < std::numeric_limits<std::int32_t>::min() ||
-                whole > std::numeric_limits<std::int32_t>::max() ||
-                (type == QMetaType::ULongLong && value.toULongLong() > 0x7fffffffULL))
+            bound.integer = value.toLongLong(&ok);
+            if (!ok || (type == QMetaType::ULongLong &&
+                        value.toULongLong() > std::uint64_t(std::numeric_limits<qint64>::max())))
                 throw rtl::ConversionError(
                     QStringLiteral("\"%1\" не є правильним цілим числом").arg(value.toString()));
-            bound.integer = static_cast<std::int32_t>(whole);
         } else if (isFloatType(type)) {
-            const double number = value.toDouble();
-            if (!std::isfinite(number) || number != std::trunc(number) ||
-                number < std::numeric_limits<std::int32_t>::min() ||
-                number > std::numeric_limits<std::int32_t>::max())
-                throw rtl::ConversionError(
-                    QStringLiteral("\"%1\" не є правильним цілим числом").arg(value.toString()));
-            bound.integer = static_cast<std::int32_t>(number);
+            bound.integer = wholeBound(value.toDouble());
         } else if (type == QMetaType::Bool) {
             bound.integer = value.toBool() ? 1 : 0;
         } else {
-            bound.integer = rtl::textToInt32(value.toString().trimmed());
+            const QString text = value.toString().trimmed();
+            if (const auto whole = rtl::tryTextToInt64(text))
+                bound.integer = *whole;
+            else if (const auto number = rtl::tryTextToFloat(text, FSettings.decimalSeparator))
+                bound.integer = wholeBound(*number);
+            else
+                bound.integer = rtl::textToInt64(text); // raises the conversion error
         }
         break;
     case KeyKind::Float:
@@ -166,12 +175,12 @@ void TTextTable::ApplyRange() {
                 .arg(Name(), FFldNames.value(FSortIndx), what, error.message()));
     };
     try {
-        rangeBound(FrangeStart, kind);
+        rangeBound(FrangeStart, kind, RangeSide::Start);
     } catch (const rtl::Error& error) {
         refuse(QStringLiteral("початок"), error);
     }
     try {
-        rangeBound(FrangeEND, kind);
+        rangeBound(FrangeEND, kind, RangeSide::End);
     } catch (const rtl::Error& error) {
         refuse(QStringLiteral("кінець"), error);
     }
@@ -248,8 +257,8 @@ const RangeState& TTextTable::rangeState() const {
     if (FSortIndx >= 0 && FSortIndx < FFILDCOUNT) {
         state.kind = KeyKindOf(FSortIndx);
         try {
-            state.start = rangeBound(FrangeStart, state.kind);
-            state.end = rangeBound(FrangeEND, state.kind);
+            state.start = rangeBound(FrangeStart, state.kind, RangeSide::Start);
+            state.end = rangeBound(FrangeEND, state.kind, RangeSide::End);
             state.usable = true;
         } catch (const rtl::Error&) {
         }

@@ -8,6 +8,7 @@
 #include "rtl/number_text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace txt {
@@ -17,7 +18,7 @@ namespace {
 // A search value in the form of the index field's keys.
 struct SearchKey {
     KeyKind kind = KeyKind::Text;
-    std::int32_t integer = 0;
+    std::int64_t integer = 0;
     long double number = 0;
     std::string text;
 
@@ -48,13 +49,19 @@ std::optional<SearchKey> searchKeyOf(const TVarRec& value, KeyKind kind,
     key.kind = kind;
     switch (kind) {
     case KeyKind::Integer:
-        if (const auto* integer = std::get_if<std::int32_t>(&value)) {
+        if (const auto integer = integerOf(value)) {
             key.integer = *integer;
         } else if (const auto* text = std::get_if<QString>(&value)) {
-            key.integer = rtl::textToInt32(*text);
+            key.integer = rtl::textToInt64(*text);
         } else if (const auto* variant = std::get_if<QVariant>(&value)) {
+            // A fraction equals no whole key: it is not rounded to one.
+            if (variant->typeId() == QMetaType::Double || variant->typeId() == QMetaType::Float) {
+                const double number = variant->toDouble();
+                if (number != std::trunc(number) || !(std::abs(number) < 9.2e18))
+                    return std::nullopt;
+            }
             bool ok = false;
-            key.integer = variant->toInt(&ok);
+            key.integer = variant->toLongLong(&ok);
             if (!ok)
                 throw rtl::ConversionError(
                     QStringLiteral("Значення «%1» не є цілим числом").arg(variant->toString()));
@@ -64,8 +71,8 @@ std::optional<SearchKey> searchKeyOf(const TVarRec& value, KeyKind kind,
         break;
     case KeyKind::Float:
     case KeyKind::Date:
-        if (const auto* integer = std::get_if<std::int32_t>(&value)) {
-            key.number = *integer;
+        if (const auto integer = integerOf(value)) {
+            key.number = static_cast<long double>(*integer);
         } else if (const auto* number = std::get_if<long double>(&value)) {
             key.number = *number;
         } else if (const auto* currency = std::get_if<TCurrencyKey>(&value)) {
@@ -90,7 +97,7 @@ std::optional<SearchKey> searchKeyOf(const TVarRec& value, KeyKind kind,
             key.text = cellBytes(*text);
         else if (const auto* variant = std::get_if<QVariant>(&value))
             key.text = cellBytes(variant->toString());
-        else if (const auto* integer = std::get_if<std::int32_t>(&value))
+        else if (const auto integer = integerOf(value))
             key.text = std::to_string(*integer);
         else if (const auto* number = std::get_if<long double>(&value))
             key.text = cellBytes(rtl::floatToGeneralText(static_cast<double>(*number), settings));

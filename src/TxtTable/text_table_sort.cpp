@@ -128,8 +128,13 @@ void TTextTable::NumberSort(int field, KeyOf keyOf) {
         static_cast<std::size_t>(FData.RowCount()));
     for (std::size_t position = 0; position < keys.size(); ++position) {
         TVar& entry = farr[position];
-        if (!HasKey(entry, field))
-            CacheKey(entry, field, CellAt(field, static_cast<int>(position)));
+        if (!HasKey(entry, field)) {
+            try {
+                CacheKey(entry, field, CellAt(field, static_cast<int>(position)));
+            } catch (const rtl::ConversionError& error) {
+                throw rtl::ConversionError(KeyFailure(field, static_cast<int>(position), error));
+            }
+        }
         keys[position] = keyOf(entry.Value);
     }
     ApplyPermutation(sortedOrder(keys));
@@ -177,15 +182,10 @@ void TTextTable::CompositeSort() {
         if (FSortIndx >= 0)
             fields.push_back(FSortIndx);
     } else {
-        QString list = findexname;
-        if (!list.endsWith(u';'))
-            list += u';';
-        QStringView rest(list);
-        while (!rest.isEmpty()) {
-            const QStringView name = takeListItem(rest);
+        for (const QString& name : fieldListNames(findexname)) {
             // Names that match no field are passed over; at most five fields count.
             for (int field = 0; field < FFldNames.size() && field < FFILDCOUNT; ++field) {
-                if (QStringView(FFldNames[field]).compare(name, Qt::CaseInsensitive) == 0) {
+                if (FFldNames[field].compare(name, Qt::CaseInsensitive) == 0) {
                     if (fields.size() < kCompositeFields)
                         fields.push_back(field);
                     break;

@@ -35,9 +35,11 @@ struct VisibleRows {
     std::vector<int> order;     // the grid row at each position when worked out
 };
 
+enum class RangeSide { Start, End };
+
 // A range bound in the form of the index field's keys.
 struct RangeBound {
-    std::int32_t integer = 0;
+    std::int64_t integer = 0;
     long double number = 0;
     std::string text; // code page 1251, at most 255 bytes
 };

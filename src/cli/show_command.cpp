@@ -1,3 +1,4 @@
+#include "TxtTable/name_lists.h"
 #include "cli/command_line.h"
 #include "cli/command_line_user.h"
 #include "cli/commands.h"
@@ -74,33 +75,47 @@ void printTable(txt::TTextTable& table, const ShowOptions& options,
     writeOut(csv, out);
 }
 
-// A range bound as the ordered field takes it: a whole number, a number with the user's
-// separator, or a text.
+// A range bound as the ordered field takes it: a number with the user's separator for a float
+// field; the text itself otherwise, which the table reads as a whole number (a fraction narrows
+// the range to the whole numbers within it), a date or a text.
 txt::TVarRec rangeKey(const QString& text, const txt::TTextTable& table,
                       const rtl::FormatSettings& settings) {
-    switch (table.Fields()[table.SortIndex()].DataType()) {
-    case db::TFieldType::ftInteger:
-        return rtl::textToInt32(text);
-    case db::TFieldType::ftFloat:
+    if (table.Fields()[table.SortIndex()].DataType() == db::TFieldType::ftFloat)
         return static_cast<long double>(rtl::textToFloat(text, settings));
-    default:
-        return text;
+    return text;
+}
+
+// Runs the part of the query an option asks for; what fails names the option.
+template <class Step>
+void forOption(const QString& option, const QString& value, Step step) {
+    const auto named = [&](const rtl::Error& error) {
+        return QStringLiteral("%1 \"%2\": %3").arg(option, value, error.message());
+    };
+    try {
+        step();
+    } catch (const rtl::ConversionError& error) {
+        throw rtl::ConversionError(named(error));
+    } catch (const rtl::DatabaseError& error) {
+        throw rtl::DatabaseError(named(error));
     }
 }
 
 void query(txt::TTextTable& table, const ShowOptions& options,
            const rtl::FormatSettings& settings) {
-    if (!options.order.isEmpty()) {
-        // Every name must be a field: the table itself would pass over a misspelt one.
-        for (const QString& name : options.order.split(u';', Qt::SkipEmptyParts))
-            table.FieldByName(name.trimmed());
-        table.SetIndexFieldNames(options.order);
-    }
-    if (options.range) {
-        const std::array low{rangeKey(options.range->first, table, settings)};
-        const std::array high{rangeKey(options.range->second, table, settings)};
-        table.SetRange(low, high);
-    }
+    if (!options.order.isEmpty())
+        forOption(QStringLiteral("--order"), options.order, [&] {
+            // Every name must be a field: the table itself would pass over a misspelt one.
+            for (const QString& name : txt::fieldListNames(options.order))
+                table.FieldByName(name);
+            table.SetIndexFieldNames(options.order);
+        });
+    if (options.range)
+        forOption(QStringLiteral("--range"),
+                  options.range->first + QStringLiteral(" ") + options.range->second, [&] {
+                      const std::array low{rangeKey(options.range->first, table, settings)};
+                      const std::array high{rangeKey(options.range->second, table, settings)};
+                      table.SetRange(low, high);
+                  });
     if (options.filter) {
         table.SetFilter(*options.filter);
         table.SetFiltered(true);

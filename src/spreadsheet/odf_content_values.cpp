@@ -1,11 +1,14 @@
 #include "spreadsheet/odf_content_values.h"
 
 #include "spreadsheet/iso_date_time.h"
+#include "spreadsheet/odf_styles.h"
 #include "spreadsheet/read_limits.h"
 #include "spreadsheet/xml_part_check.h"
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <cmath>
 #include <orcus/sax_parser.hpp>
 #include <set>
 
@@ -84,8 +87,9 @@ std::optional<double> parseDuration(std::string_view text) {
 
 class ContentHandler : public orcus::sax_handler {
 public:
-    explicit ContentHandler(const OdfContentHandlers& handlers)
-        : handlers_(handlers) {}
+    ContentHandler(const OdfContentHandlers& handlers, OdfStyles& styles)
+        : handlers_(handlers)
+        , styles_(styles) {}
 
     void attribute(const orcus::sax::parser_attribute& attribute) {
         // Copies: a value with an entity lives in the parser's scratch buffer.
@@ -94,6 +98,10 @@ public:
     void start_element(const orcus::sax::parser_element& element) {
         nesting.open(element.ns, element.name);
         const std::string_view name = element.name;
+        if (tableDepth_ == 0)
+            styles_.element(element.ns, name, [&](std::string_view attributeName) {
+                return attribute(attributeName);
+            });
         if (name == "style") {
             tableStyle_ = attribute("family") == "table" ? attribute("name") : std::string();
         } else if (name == "table-properties") {
@@ -101,8 +109,14 @@ public:
                 hiddenStyles_.insert(tableStyle_);
         } else if (name == "null-date") {
             OdfCell date;
-            if (parseDate(attribute("date-value"), date) && handlers_.nullDate)
-                handlers_.nullDate(date.year, date.month, date.day);
+            if (parseDate(attribute("date-value"), date)) {
+                nullDate_ = std::chrono::year_month_day{
+                    std::chrono::year(date.year),
+                    std::chrono::month(static_cast<unsigned>(date.month)),
+                    std::chrono::day(static_cast<unsigned>(date.day))};
+                if (handlers_.nullDate)
+                    handlers_.nullDate(date.year, date.month, date.day);
+            }
         } else if (name == "table" && element.ns == "table") {
             if (++tableDepth_ == 1) {
                 const OdfTable table{attribute("name"),
@@ -112,9 +126,17 @@ public:
                 ++tables_;
                 handlers_.table(table);
                 row_ = 0;
+                columnStyles_.clear();
             }
+        } else if (tableDepth_ == 1 && name == "table-column") {
+            const int columns = repeat("number-columns-repeated", Sheet::kMaxColumns);
+            const int end =
+                std::min((columnStyles_.empty() ? 0 : columnStyles_.back().first) + columns,
+                         Sheet::kMaxColumns);
+            columnStyles_.emplace_back(end, attribute("default-cell-style-name", "table"));
         } else if (tableDepth_ == 1 && name == "table-row") {
             rowRepeat_ = repeat("number-rows-repeated", Sheet::kMaxRows);
+            rowStyle_ = attribute("default-cell-style-name", "table");
             column_ = 0;
             rowHasCells_ = false;
         } else if (tableDepth_ == 1 && (name == "table-cell" || name == "covered-table-cell")) {
@@ -184,6 +206,7 @@ private:
         inCell_ = true;
         columnRepeat_ = repeat("number-columns-repeated", Sheet::kMaxColumns);
         valueType_ = attribute("value-type", "office");
+        cellStyle_ = attribute("style-name", "table");
         error_ = attribute("value-type", "calcext") == "error";
         value_ = attribute("value");
         dateValue_ = attribute("date-value");
@@ -211,6 +234,8 @@ private:
                 return std::nullopt;
             cell.kind = valueType_ == "percentage" ? Kind::Percent : Kind::Number;
             cell.number = *number;
+            if (valueType_ == "float")
+                takeStyle(cell);
         } else if (valueType_ == "date") {
             cell.kind = Kind::Date;
             if (!parseDate(dateValue_, cell))
@@ -235,6 +260,49 @@ private:
         return cell;
     }
 
+    // The cell's own style, else its row's, else its column's default.
+    std::string_view styleName() const {
+        if (!cellStyle_.empty())
+            return cellStyle_;
+        if (!rowStyle_.empty())
+            return rowStyle_;
+        const auto column = std::upper_bound(
+            columnStyles_.begin(), columnStyles_.end(), column_,
+            [](int at, const std::pair<int, std::string>& run) { return at < run.first; });
+        return column == columnStyles_.end() ? std::string_view() : column->second;
+    }
+
+    // A float shown as a percent, a date or a time is one, as the other writers' cells are (a
+    // date past any calendar stays a number).
+    void takeStyle(OdfCell& cell) const {
+        using Kind = OdfCell::Kind;
+        switch (styles_.numberStyle(styleName())) {
+        case OdfNumberStyle::Plain:
+            break;
+        case OdfNumberStyle::Percent:
+            cell.kind = Kind::Percent;
+            break;
+        case OdfNumberStyle::Time:
+            cell.kind = Kind::Time;
+            break;
+        case OdfNumberStyle::Date: {
+            // Days from the document's null date.
+            using namespace std::chrono;
+            const double days = std::floor(cell.number);
+            if (!(std::abs(days) < 4e6))
+                break;
+            const year_month_day date{sys_days(nullDate_) +
+                                      std::chrono::days(static_cast<int>(days))};
+            cell.kind = Kind::Date;
+            cell.year = static_cast<int>(date.year());
+            cell.month = static_cast<int>(static_cast<unsigned>(date.month()));
+            cell.day = static_cast<int>(static_cast<unsigned>(date.day()));
+            cell.number -= days;
+            break;
+        }
+        }
+    }
+
     void endCell() {
         inCell_ = false;
         if (column_ < Sheet::kMaxColumns) {
@@ -256,7 +324,14 @@ private:
     }
 
     const OdfContentHandlers& handlers_;
+    OdfStyles& styles_;
+    std::chrono::year_month_day nullDate_{std::chrono::year(1899), std::chrono::month(12),
+                                          std::chrono::day(30)};
     std::size_t tables_ = 0;
+    // Each run of columns with its default cell style: the column after the run, the name.
+    std::vector<std::pair<int, std::string>> columnStyles_;
+    std::string rowStyle_;
+    std::string cellStyle_;
     std::vector<Attribute> attributes_;
     std::string tableStyle_;
     std::set<std::string, std::less<>> hiddenStyles_;
@@ -279,9 +354,10 @@ private:
 
 } // namespace
 
-void readOdfContent(std::string_view content, const OdfContentHandlers& handlers) {
+void readOdfContent(std::string_view content, const OdfContentHandlers& handlers,
+                    OdfStyles& styles) {
     screenXml(content);
-    ContentHandler handler(handlers);
+    ContentHandler handler(handlers, styles);
     orcus::sax_parser<ContentHandler>(content.data(), content.size(), handler).parse();
     handler.nesting.finish();
 }

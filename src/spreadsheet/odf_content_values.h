@@ -7,6 +7,7 @@
 // by one, which for the 16,000-column run that LibreOffice ends each row with costs seconds on
 // a large sheet. Our pass handles runs as runs.
 
+#include "spreadsheet/odf_styles.h"
 #include "spreadsheet/sheet.h"
 
 #include <functional>
@@ -43,7 +44,9 @@ struct OdfContentHandlers {
 };
 
 // Throws what liborcus's parser throws for malformed XML, and rtl::Error for a cell text longer
-// than a cell may hold (read_limits.h).
-void readOdfContent(std::string_view content, const OdfContentHandlers& handlers);
+// than a cell may hold (read_limits.h). The styles are those of styles.xml; the content's own
+// automatic styles join them.
+void readOdfContent(std::string_view content, const OdfContentHandlers& handlers,
+                    OdfStyles& styles);
 
 } // namespace spreadsheet

@@ -207,7 +207,18 @@ Cell odfCell(OrcusImportFactory& factory, const OdfCell& cell) {
 // Our own pass reads .ods whole (see odf_content_values.h); the factory stores what it reads.
 void readOds(const ZipDirectory& directory, WorkbookData& workbook) {
     OrcusImportFactory factory(workbook);
-    const PaddedText content = PartReader(directory).read("content.xml");
+    const PartReader container(directory);
+    OdfStyles styles;
+    if (directory.find("styles.xml")) {
+        // The styles only tell how floats are shown: a part that does not read costs the
+        // workbook nothing but that.
+        try {
+            readOdfStyles(container.read("styles.xml").text(), styles);
+        } catch (const std::exception&) {
+            styles = OdfStyles();
+        }
+    }
+    const PaddedText content = container.read("content.xml");
     OdfContentHandlers handlers;
     handlers.nullDate = [&](int year, int month, int day) {
         factory.get_global_settings()->set_origin_date(year, month, day);
@@ -224,7 +235,7 @@ void readOds(const ZipDirectory& directory, WorkbookData& workbook) {
     handlers.copyRow = [&](std::size_t sheet, int row, int copies) {
         factory.copyRow(sheet, row, copies);
     };
-    readOdfContent(content.text(), handlers);
+    readOdfContent(content.text(), handlers, styles);
     factory.finish();
 }
 

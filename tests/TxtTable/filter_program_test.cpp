@@ -63,8 +63,9 @@ TEST(FilterProgram, CompilesToOperationLettersWithTheirOperands) {
         {"(GROUP = 1) AND (TAX = TRUE) OR FALSE",
          units({u'(', u'F', 1, 0, u'B', u'D', 1, u'1', u')', u'A', u'(', u'F', 1, 4, u'B', u't',
                 u')', u'O', u'f'})},
-        // Unknown words, commas and a plus leave nothing behind.
-        {"PRICE > +5, PLEASE", units({u'F', 1, 10, u'>', u'D', 1, u'5'})},
+        // A plus leaves nothing behind; an exponent's sign belongs to its number.
+        {"PRICE > +5", units({u'F', 1, 10, u'>', u'D', 1, u'5'})},
+        {"PRICE > 1E-3", units({u'F', 1, 10, u'>', u'D', 5, u'0', u',', u'0', u'0', u'1'})},
     };
     for (const Case& c : cases)
         EXPECT_EQ(compile(QString::fromUtf8(c.filter), goods).compiledText(), c.compiled)

@@ -12,8 +12,9 @@ using test::current;
 
 // A table in storage order with the rows given.
 std::unique_ptr<txt::TTextTable> tableOf(const QString& fields, const QString& types,
-                                         const std::vector<QStringList>& rows) {
-    auto table = test::openTable(fields, types);
+                                         const std::vector<QStringList>& rows,
+                                         const QString& sizes = {}) {
+    auto table = test::openTable(fields, types, sizes);
     table->SetIndexFieldNames(QString());
     // Empty cells stay empty, as they can be in tables filled by other means.
     table->SetNoFillEmpty(true);
@@ -34,10 +35,18 @@ TEST(IndexOrder, SortsEachKindOfField) {
         QString index;
         QStringList cells;
         QStringList sorted;
+        const char* sizes = ""; // wider fields than the types' own
     };
     const Case cases[] = {
         {"integers, empty as 0", "IS", "v", {"10", "9", "", "-3"}, {"-3", "", "9", "10"}},
         {"integers right-aligned in a composite key", "IS", "V;", {"10", "9", ""}, {"", "9", "10"}},
+        // Barcodes and codes have 13 or 14 digits: past 32 bits, within 64.
+        {"codes of 13 and 14 digits",
+         "IS",
+         "V",
+         {"9999999999999", "4820000123456", "10000000000000", "2147483648", "-1"},
+         {"-1", "2147483648", "4820000123456", "9999999999999", "10000000000000"},
+         "20"},
         {"floats with the comma",
          "FS",
          "V",
@@ -65,7 +74,7 @@ TEST(IndexOrder, SortsEachKindOfField) {
         std::vector<QStringList> rows;
         for (const QString& cell : c.cells)
             rows.push_back({cell, QString::number(rows.size())});
-        auto table = tableOf(QStringLiteral("V;ROW;"), c.types, rows);
+        auto table = tableOf(QStringLiteral("V;ROW;"), c.types, rows, QString::fromLatin1(c.sizes));
         table->SetIndexFieldNames(c.index);
         EXPECT_EQ(column(*table, 0), c.sorted) << c.what;
         EXPECT_EQ(table->SortIndex(), 0) << c.what;
@@ -82,9 +91,9 @@ TEST(IndexOrder, CompositeListsPadEachFieldAndSkipUnknownNames) {
     EXPECT_EQ(column(*table, 1), (QStringList{"Яйця", "Батон", "Хліб", "Масло", "Сир"}));
     EXPECT_EQ(table->SortIndex(), 0);
 
-    // The blank after ";" is part of the name, which then matches no field.
-    table->SetIndexFieldNames(QStringLiteral("GROUP; NAME"));
-    EXPECT_EQ(column(*table, 0), (QStringList{"1", "10", "10", "2", "2"}));
+    // Blanks around a name are no part of it, as everywhere a field list is read.
+    table->SetIndexFieldNames(QStringLiteral(" GROUP ; NAME\t;"));
+    EXPECT_EQ(column(*table, 1), (QStringList{"Яйця", "Батон", "Хліб", "Масло", "Сир"}));
     EXPECT_EQ(table->SortIndex(), 0);
 
     table->SetIndexFieldNames(QStringLiteral("NAME;GROUP;NOSUCH;"));
@@ -128,8 +137,14 @@ TEST(IndexOrder, SortingKeepsTheCurrentRecordByItsFirstField) {
 }
 
 TEST(IndexOrder, AnUnconvertibleCellStopsANumericSort) {
-    auto table = tableOf(QStringLiteral("N;"), QStringLiteral("I"), {{"1"}, {"x"}});
-    EXPECT_THROW(table->SetIndexFieldNames(QStringLiteral("N")), rtl::ConversionError);
+    auto table = tableOf(QStringLiteral("N;"), QStringLiteral("I"), {{"1"}, {"x"}, {"1e3"}});
+    try {
+        table->SetIndexFieldNames(QStringLiteral("N"));
+        ADD_FAILURE() << "a sort over \"x\"";
+    } catch (const rtl::ConversionError& error) {
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral("поле N запису 2: ")))
+            << error.message().toStdString();
+    }
     auto dates = tableOf(QStringLiteral("D;"), QStringLiteral("D"), {{"01.01.2024"}, {""}});
     EXPECT_THROW(dates->SetIndexFieldNames(QStringLiteral("D")), rtl::ConversionError);
 }
@@ -185,6 +200,38 @@ TEST(FindKey, ComparesFloatKeysInSinglePrecision) {
     integers->SetIndexFieldNames(QStringLiteral("N"));
     EXPECT_TRUE(findKey(*integers, QStringLiteral("7")));
     EXPECT_THROW(findKey(*integers, QStringLiteral("seven")), rtl::ConversionError);
+}
+
+TEST(FindKey, FindsCodesPast32BitsInEveryFormOfKey) {
+    auto table = tableOf(QStringLiteral("TCOD;N;"), QStringLiteral("IS"),
+                         {{"4820000123456", "1"},
+                          {"9999999999999", "2"},
+                          {"3", "3"},
+                          {"10000000000000", "4"},
+                          {"4294967299", "5"}},
+                         QStringLiteral("20"));
+    table->SetIndexFieldNames(QStringLiteral("TCOD"));
+    const struct {
+        txt::TVarRec key;
+        const char* found; // N of the record found, or nullptr
+    } cases[] = {
+        {std::int64_t{9999999999999}, "2"},
+        {QStringLiteral("10000000000000"), "4"},
+        {QVariant(qlonglong{4820000123456}), "1"},
+        {std::int32_t{3}, "3"},
+        // The low 32 bits of 4294967299 are 3: no key is cut to them.
+        {std::int64_t{4294967296 + 3}, "5"},
+        {QStringLiteral("4820000123457"), nullptr},
+        // A fraction equals no whole key; it is not rounded to 3.
+        {QVariant(2.5), nullptr},
+        {QVariant(3.0), "3"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(findKey(*table, c.key), c.found != nullptr) << c.found;
+        if (c.found != nullptr) {
+            EXPECT_EQ(current(*table, 1), QString::fromLatin1(c.found));
+        }
+    }
 }
 
 TEST(Locate, ComparesUpperCasedKeysWithTheCells) {

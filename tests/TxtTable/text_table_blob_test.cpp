@@ -5,6 +5,7 @@
 #include "support/recording_link.h"
 #include "table_content_helpers.h"
 
+#include <array>
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,6 +50,13 @@ TEST(TextTableBlob, IsWrittenExactly) {
     EXPECT_TRUE(sorted->GetAsBlob().endsWith(utf8("°3\r\nХліб\r\n18,25\r\n1\r\nСіль · °\r\n7\r\n"
                                                   "2\r\n\r\n-0,5\r\n")))
         << "the cells go in grid order, whatever the index order";
+
+    // A sum keeps at most 15 significant digits.
+    auto wide = priceTable(false);
+    wide->SetSumArray(0, 1234567890123456);    // 123456789012,3456
+    wide->SetSumArray(1, 1234567890123456789); // 123456789012345,6789
+    EXPECT_TRUE(wide->GetAsBlob().startsWith(utf8("123456789012,346·123456789012346·")))
+        << wide->GetAsBlob().toStdString();
 }
 
 TEST(TextTableBlob, ComesBackInGridOrderWithNewRowIdsAndItsSums) {
@@ -182,6 +190,64 @@ TEST(TextTableBlob, AFilterCountsTheRecordsABlobBrings) {
     table->AddBlob(utf8("°7\r\nd\r\n4\r\n"));
     EXPECT_EQ(table->RecordCount(), 2);
     EXPECT_EQ(records(*table), (QStringList{"5|c|3", "7|d|4"}));
+}
+
+// A blob with its own fields, read while a filter, an order or a range is on: what still fits
+// stays on; what names a field the blob no longer has is taken off and told, and the records
+// come in all the same.
+TEST(TextTableBlob, FieldsFromTheBlobNeverCostItsRecords) {
+    struct Case {
+        const char* what;
+        const char* blob;
+        QStringList records;
+        const char* error; // nullptr: none
+        bool filtered;
+        bool ranged;
+    };
+    const Case cases[] = {
+        {"the same fields: the filter counts the new records",
+         "3·CODE;NAME;PRICE·ISF····°1\r\na\r\n5\r\n2\r\nb\r\n50\r\n",
+         {"2|b|50"},
+         nullptr,
+         true,
+         true},
+        {"no PRICE any more",
+         "2·CODE;NAME·IS···°1\r\na\r\n2\r\nb\r\n",
+         {"1|a", "2|b"},
+         "фільтр вимкнено: Фільтр «PRICE > 20» таблиці T не прийнято",
+         false,
+         true},
+        {"no CODE any more",
+         "2·NAME;PRICE·SF···°a\r\n5\r\nb\r\n50\r\n",
+         {"b|50"},
+         "діапазон знято: поля CODE, за яким його задано, більше немає",
+         true,
+         false},
+    };
+    for (const Case& c : cases) {
+        auto table = priceTable(true);
+        fillPrices(*table);
+        table->SetIndexFieldNames(QStringLiteral("CODE"));
+        const std::array low{txt::TVarRec{std::int32_t{1}}};
+        const std::array high{txt::TVarRec{std::int32_t{2}}};
+        table->SetRange(low, high);
+        table->SetFilter(QStringLiteral("PRICE > 20"));
+        table->SetFiltered(true);
+        try {
+            table->SetAsBlob(utf8(c.blob));
+            EXPECT_EQ(c.error, nullptr) << c.what;
+        } catch (const rtl::DatabaseError& error) {
+            ASSERT_NE(c.error, nullptr) << c.what << ": " << error.message().toStdString();
+            EXPECT_TRUE(error.message().startsWith(QStringLiteral("Записи таблиці T завантажено")))
+                << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(utf8(c.error))) << error.message().toStdString();
+        }
+        EXPECT_TRUE(table->Active()) << c.what;
+        EXPECT_EQ(table->Filtered(), c.filtered) << c.what;
+        EXPECT_EQ(table->RangeApplied(), c.ranged) << c.what;
+        EXPECT_EQ(records(*table), c.records) << c.what;
+        EXPECT_EQ(table->RecordCount(), c.records.size()) << c.what;
+    }
 }
 
 TEST(TextTableBlob, ADamagedBlobIsRefusedAndChangesNothing) {

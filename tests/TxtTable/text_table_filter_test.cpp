@@ -31,14 +31,19 @@ TEST(TextTableFilter, KeepsTheRecordsEachFilterAccepts) {
         {"PRICE <= 15", {1, 4, 5}},
         {"PRICE <> 15", {1, 2, 3, 5}},
         {"PRICE < 15", {1, 5}},
-        // A minus right after a comparison negates; anywhere else it is dropped, as is a plus.
+        // A minus or a plus before a number where an operand starts is its sign.
         {"PRICE > -5", {1, 2, 3, 4}},
         {"PRICE > - 5", {1, 2, 3, 4}},
         {"PRICE >= -5", {1, 2, 3, 4, 5}},
-        {"-20 < PRICE", {2, 3}},
+        {"-20 < PRICE", {1, 2, 3, 4, 5}},
+        {"(-4 > PRICE) OR (GROUP = 3)", {4, 5}},
         {"PRICE > +15", {2, 3}},
-        // Numbers with and without a separator, with an exponent, rounded to four decimals.
+        // Numbers with and without a separator, with an exponent (signed too), rounded to four
+        // decimals.
         {"PRICE > 1E2", {3}},
+        {"PRICE > 1E-3", {1, 2, 3, 4}},
+        {"PRICE > 2.5e+1", {2, 3}},
+        {"PRICE < -1E0", {5}},
         {"PRICE = 12.50004", {1}},
         {"BALANCE = 2.49996", {3}},
         {"GROUP = 1.0", {1, 3}},
@@ -75,9 +80,7 @@ TEST(TextTableFilter, KeepsTheRecordsEachFilterAccepts) {
         {"DATESTART = '01.02.2024'", {1, 4}},
         {"DATESTART > '31.12.2023'", {1, 2, 4, 5}},
         {"'01.02.2024' = DATESTART", {1, 4}},
-        // Unknown words and characters are left out; trailing blanks change nothing.
-        {"PRICE > 20 NONSENSE", {2, 3}},
-        {"PRICE > 20 ,", {2, 3}},
+        // Trailing blanks change nothing.
         {"PRICE > 20   ", {2, 3}},
         // Of two comparisons in a row the later counts.
         {"PRICE > = 15", {4}},
@@ -119,6 +122,16 @@ TEST(TextTableFilter, RefusesWhatIsNotComparisonsJoinedByAndOr) {
         {"", "немає жодної умови"},
         {"   ", "немає жодної умови"},
         {"NONSENSE", "немає жодної умови (не розпізнано: NONSENSE)"},
+        // No word is left out: what it would have asked is not guessed.
+        {"PRICE > 20 NONSENSE", "ні ключовим словом (не розпізнано: NONSENSE)"},
+        {"PRICE > 20 ,", "(не розпізнано: ,)"},
+        {"PRICE > 1E", "оператор «>» не має правого операнда (не розпізнано: 1E)"},
+        {"NAME = Хліб", "(не розпізнано: ХЛ, І, Б)"},
+        // A sign belongs before a number where an operand starts, nowhere else.
+        {"PRICE > 5 - 3", "знак «-» має стояти перед числом"},
+        {"PRICE > -", "знак «-» має стояти перед числом"},
+        {"PRICE > - GROUP", "знак «-» має стояти перед числом"},
+        {"+ PRICE > 5", "знак «+» має стояти перед числом"},
         // A misspelt field leaves its comparison without an operand.
         {"PRICES > 5", "оператор «>» не має лівого операнда (не розпізнано: PRICES)"},
         {QString(100000, u'('), "глибше ніж на 256 рівнів"},

@@ -14,7 +14,9 @@ using test::walkedNumbers;
 
 // One field V of the given type, the cells given, ordered by V; N numbers the records.
 std::unique_ptr<txt::TTextTable> orderedTable(const QString& type, const QStringList& cells) {
-    auto table = test::openTable(QStringLiteral("N;V;"), "I" + type);
+    // Codes of 13 and 14 digits need a wider integer field than its default.
+    auto table = test::openTable(QStringLiteral("N;V;"), "I" + type,
+                                 type == u"I" ? QStringLiteral(";20;") : QString());
     table->SetIndexFieldNames(QString());
     for (int i = 0; i < cells.size(); ++i)
         test::appendRow(*table, {QString::number(i + 1), cells[i]});
@@ -54,6 +56,25 @@ TEST(TextTableRange, ShowsTheKeysBetweenItsBoundsOnEveryKindOfKey) {
          QVariant(6.0),
          {"3", "5"}},
         {"a start above the end", "I", {"7", "1", "5", "3"}, std::int32_t{5}, std::int32_t{3}, {}},
+        {"codes past 32 bits",
+         "I",
+         {"9999999999999", "482000012345", "4820000123456", "10000000000000", "7"},
+         std::int64_t{482000012345},
+         QString("9999999999999"),
+         {"482000012345", "4820000123456", "9999999999999"}},
+        // A fraction narrows the range to the whole numbers within it.
+        {"integers between fractional bounds",
+         "I",
+         {"1", "2", "3", "-2", "-1"},
+         static_cast<long double>(-1.5),
+         QVariant(2.5),
+         {"-1", "1", "2"}},
+        {"integers between fractional texts in the user's form",
+         "I",
+         {"1", "2", "3"},
+         QString("1,5"),
+         QString("2,5"),
+         {"2"}},
         {"floats, both ends included",
          "F",
          {"2,5", "1,5", "3", "2", "1,1"},
@@ -165,10 +186,39 @@ TEST(TextTableRange, IsRefusedWithoutAnIndexFieldOrWithABoundThatDoesNotConvert)
     EXPECT_FALSE(table->RangeApplied());
     EXPECT_EQ(table->RecordCount(), 3);
 
+    // A whole bound past 64 bits is told in the user's form of numbers.
+    table->StartRange(key(QVariant(1.5e19)));
+    try {
+        table->ApplyRange();
+        ADD_FAILURE() << "a bound past 64 bits";
+    } catch (const rtl::ConversionError& error) {
+        EXPECT_TRUE(error.message().endsWith(QStringLiteral("\"1,5E19\" не є правильним цілим "
+                                                            "числом")))
+            << error.message().toStdString();
+    }
+
     // A bound never set is refused as well.
     auto fresh = orderedTable("I", {"1"});
     fresh->EndRange(key(std::int32_t{2}));
     EXPECT_THROW(fresh->ApplyRange(), rtl::ConversionError);
+}
+
+// Stepping back from the range's last record stops at its first one, at the beginning of the
+// data, however many keys lie before it.
+TEST(TextTableRange, WalksBackToItsFirstRecordAndStopsThere) {
+    auto table = orderedTable("I", {"7", "1", "5", "3", "9", "2"});
+    setRange(*table, std::int32_t{3}, std::int32_t{7});
+    table->Last();
+    QStringList back;
+    while (!table->Bof()) {
+        back << test::current(*table, 1);
+        table->Prior();
+    }
+    EXPECT_EQ(back, (QStringList{"7", "5", "3"}));
+    EXPECT_EQ(test::current(*table, 1), QStringLiteral("3"));
+    table->Prior();
+    EXPECT_TRUE(table->Bof());
+    EXPECT_EQ(test::current(*table, 1), QStringLiteral("3")) << "the cursor stays in the range";
 }
 
 TEST(TextTableRange, PostsAndDeletesKeepItsRecordsAndCount) {

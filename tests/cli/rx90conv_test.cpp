@@ -9,12 +9,14 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -274,6 +276,16 @@ TEST(Rx90conv, ShowQueriesTheTablesWithTypedFields) {
         {{"--table", "TT", "--order", "GROUP", "--range", "1", "2"}, "1234567 1 25"},
         {{"--table", "TT", "--order", "PRICE", "--range", "0", "200", "--filter", "GROUP = 1"},
          "1"},
+        // Codes are 64-bit keys: ordered, ranged and searched past 32 bits.
+        {{"--table", "TT", "--order", "TCOD"}, "1 25 1234567 9999999999999"},
+        {{"--table", "TT", "--order", "TCOD", "--desc"}, "9999999999999 1234567 25 1"},
+        {{"--table", "TT", "--order", "TCOD", "--range", "25", "9999999999999"},
+         "25 1234567 9999999999999"},
+        // A fraction narrows the range to the whole codes within it, in the user's form.
+        {{"--table", "TT", "--order", "TCOD", "--range", "1,5", "25,5"}, "25"},
+        // Blanks around the names of an order count nowhere.
+        {{"--table", "TT", "--order", " GROUP ; TCOD "}, "1 1234567 25 9999999999999"},
+        {{"--table", "TT", "--filter", "TCOD > 1E6"}, "9999999999999 1234567"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(codes(c.options).toStdString(), c.codes) << c.options.join(u' ').toStdString();
@@ -296,6 +308,14 @@ TEST(Rx90conv, ShowQueriesTheTablesWithTypedFields) {
         {QStringLiteral("show"), goods, QStringLiteral("--filter"), QStringLiteral("(PRICE >")});
     EXPECT_EQ(badFilter.exitCode, 1);
     EXPECT_TRUE(badFilter.err.contains(u"(PRICE >")) << badFilter.err.toStdString();
+    // A bound that does not convert names the option, the table and the field.
+    const ProcessResult badBound =
+        rx90conv({QStringLiteral("show"), goods, QStringLiteral("--table"), QStringLiteral("TT"),
+                  QStringLiteral("--order"), QStringLiteral("TCOD"), QStringLiteral("--range"),
+                  QStringLiteral("abc"), QStringLiteral("5")});
+    EXPECT_EQ(badBound.exitCode, 1);
+    EXPECT_TRUE(badBound.err.contains(u"--range \"abc 5\": Діапазон таблиці TT за полем TCOD"))
+        << badBound.err.toStdString();
     for (const QStringList& wrong :
          {QStringList{"--range", "1", "2"}, QStringList{"--order"}, QStringList{"--frobnicate"},
           QStringList{"--table", "TTX"}, QStringList{"--order", "NOSUCH"}}) {
@@ -307,6 +327,42 @@ TEST(Rx90conv, ShowQueriesTheTablesWithTypedFields) {
         rx90conv({QStringLiteral("show"), goods, QStringLiteral("--table"), QStringLiteral("TTX")})
             .exitCode,
         2);
+}
+
+// A base of 65,535 goods with 13-digit codes in no order: show orders and ranges them by the
+// code as a sort of the printed codes does, in both locales.
+TEST(Rx90conv, ShowOrdersAndRangesAFullBaseByItsCodes) {
+    QByteArray bytes("RX90BASE");
+    std::vector<std::uint64_t> codes;
+    for (std::uint64_t i = 0; i < 65535; ++i) {
+        QByteArray record = kGoodsRecordBytes;
+        const std::uint64_t code = 1'000'000'000'000 + i * 104'729 * 7'919 % 8'999'999'999'999;
+        codes.push_back(code);
+        std::uint64_t word = code << 20 | (i % 1'048'576);
+        for (int b = 0; b < 8; ++b, word >>= 8)
+            record[4 + b] = static_cast<char>(word & 0xFF);
+        bytes += record;
+    }
+    bytes += kGroupRecordBytes;
+    QTemporaryDir dir;
+    const QString goods = dir.filePath(QStringLiteral("goods.bin"));
+    writeFile(goods, bytes);
+    std::sort(codes.begin(), codes.end());
+    const std::uint64_t low = codes[1000];
+    const std::uint64_t high = codes[60000];
+    for (const char* locale : {"uk_UA.UTF-8", "en_US.UTF-8"}) {
+        const ProcessResult shown =
+            rx90conv({QStringLiteral("show"), goods, QStringLiteral("--table"),
+                      QStringLiteral("TT"), QStringLiteral("--order"), QStringLiteral("TCOD"),
+                      QStringLiteral("--range"), QString::number(low), QString::number(high)},
+                     QString::fromLatin1(locale));
+        ASSERT_EQ(shown.exitCode, 0) << locale << ": " << shown.err.toStdString();
+        std::vector<std::uint64_t> printed;
+        for (const QString& line : shown.out.split(u'\n', Qt::SkipEmptyParts).mid(2))
+            printed.push_back(line.section(u',', 1, 1).toULongLong());
+        EXPECT_EQ(printed, std::vector<std::uint64_t>(codes.begin() + 1000, codes.begin() + 60001))
+            << locale;
+    }
 }
 
 TEST(Rx90conv, FailuresAndWrongCalls) {

@@ -148,6 +148,28 @@ TEST(InteropFixtures, XlsxAndOdsReadAsTheXls) {
     }
 }
 
+// gnumeric's .ods keeps a percent as a float whose style is a percentage; it reads as the
+// percent its .xls and .xlsx give ("5,5" for 5,5 %), and a plain float beside it stays plain.
+TEST(InteropFixtures, GnumericPercentFloatsReadAsPercents) {
+    for (const rtl::FormatSettings& settings : {comma, point}) {
+        const auto number = [&](QString text) {
+            return text.replace(u',', settings.decimalSeparator).toStdString();
+        };
+        spreadsheet::Workbook xls(settings);
+        xls.LoadFromFile(path("gnumeric", "percent", ".xls"));
+        EXPECT_EQ(xls.cellDisplayText(0, 1, 1).toStdString(), number(QStringLiteral("5,5")));
+        EXPECT_EQ(xls.cellDisplayText(0, 2, 1).toStdString(), "25");
+        EXPECT_EQ(xls.cellDisplayText(0, 3, 1).toStdString(), number(QStringLiteral("12,5")));
+        EXPECT_EQ(xls.cellDisplayText(0, 4, 1).toStdString(), number(QStringLiteral("0,055")));
+        const QStringList expected = everything(xls);
+        for (const char* kind : {".xlsx", ".ods"}) {
+            spreadsheet::Workbook other(settings);
+            other.LoadFromFile(path("gnumeric", "percent", kind));
+            EXPECT_EQ(everything(other), expected) << kind;
+        }
+    }
+}
+
 TEST(InteropFixtures, FourSheetsWithAHiddenOneAndCyrillicNames) {
     for (const char* writer : {"lo", "gnumeric"}) {
         for (const char* kind : kKinds) {
