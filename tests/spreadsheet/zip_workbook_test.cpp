@@ -163,6 +163,44 @@ TEST(ZipWorkbook, OdsRepeatsAndValueTypes) {
         EXPECT_EQ(cell(workbook, 0, column), QString::fromUtf16(expected[column])) << column;
 }
 
+// A float whose cell style (its own, its row's or its column's default, through parents) names a
+// percentage, date or time data style reads as one, as gnumeric's .ods needs; a loop of parents
+// or an unknown style leaves the float plain.
+TEST(ZipWorkbook, OdsFloatsTakeTheKindTheirStyleShows) {
+    const std::string content = R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0"
+ office:version="1.2"><office:automatic-styles>
+<number:percentage-style style:name="P"><number:number number:decimal-places="1"/><number:text>%</number:text></number:percentage-style>
+<number:date-style style:name="D"><number:day/><number:text>.</number:text><number:month/></number:date-style>
+<number:time-style style:name="T"><number:hours/><number:text>:</number:text><number:minutes/></number:time-style>
+<number:number-style style:name="N"><number:number/></number:number-style>
+<style:style style:name="pc" style:family="table-cell" style:data-style-name="P"/>
+<style:style style:name="child" style:family="table-cell" style:parent-style-name="pc"/>
+<style:style style:name="dc" style:family="table-cell" style:data-style-name="D"/>
+<style:style style:name="tc" style:family="table-cell" style:data-style-name="T"/>
+<style:style style:name="nc" style:family="table-cell" style:data-style-name="N"/>
+<style:style style:name="loop1" style:family="table-cell" style:parent-style-name="loop2"/>
+<style:style style:name="loop2" style:family="table-cell" style:parent-style-name="loop1"/>
+</office:automatic-styles><office:body><office:spreadsheet>
+<table:table table:name="S">
+<table:table-column table:number-columns-repeated="7" table:default-cell-style-name="nc"/><table:table-column table:default-cell-style-name="pc"/>
+<table:table-row><table:table-cell table:style-name="pc" office:value-type="float" office:value="0.055"/><table:table-cell table:style-name="child" office:value-type="float" office:value="0.25"/><table:table-cell table:style-name="dc" office:value-type="float" office:value="44270.5"/><table:table-cell table:style-name="tc" office:value-type="float" office:value="0.3506944444444444"/><table:table-cell table:style-name="nc" office:value-type="float" office:value="0.055"/><table:table-cell table:style-name="loop1" office:value-type="float" office:value="0.5"/><table:table-cell table:style-name="nosuch" office:value-type="float" office:value="0.5"/><table:table-cell office:value-type="float" office:value="0.5"/></table:table-row>
+<table:table-row table:default-cell-style-name="dc"><table:table-cell office:value-type="float" office:value="61"/></table:table-row>
+</table:table>
+</office:spreadsheet></office:body></office:document-content>)";
+    spreadsheet::Workbook workbook(comma);
+    workbook.LoadFromStream(bytesOf(test_support::odsWithContent(content)));
+    const char16_t* expected[] = {u"5,5",   u"25",  u"15.03.2021", u"08:25:00",
+                                  u"0,055", u"0,5", u"0,5",        u"50"};
+    for (int column = 0; column < 8; ++column)
+        EXPECT_EQ(cell(workbook, 0, column), QString::fromUtf16(expected[column])) << column;
+    EXPECT_EQ(cell(workbook, 1, 0), u"01.03.1900") << "the row's default style";
+}
+
 // "_xHHHH_" in a text is the UTF-16 code unit HHHH, in shared texts, inline texts and formula
 // results alike; anything short of that exact form is text as it stands.
 TEST(ZipWorkbook, XlsxTextEscapesReadAsTheFormatDefinesThem) {
