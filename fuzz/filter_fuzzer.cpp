@@ -86,7 +86,7 @@ void exercise(const QString& text, std::uint8_t control) {
     txt::TTextTable table(QStringLiteral("T"), settings);
     table.SetFilDS(kFields);
     table.SetFieldTypes(kTypes);
-    table.SetFieldSizes(QStringLiteral(";;;;400;"));
+    table.SetFieldSizes(QStringLiteral("20;;;;400;"));
     table.SetNoFillEmpty(true);
     table.SetAutoSum((control & 0x04) != 0);
     table.Open();
