@@ -1,6 +1,7 @@
 #include "spreadsheet/ooxml_sheet_values.h"
 
 #include "spreadsheet/read_limits.h"
+#include "spreadsheet/utf8_encode.h"
 #include "spreadsheet/xml_part_check.h"
 
 #include <optional>
@@ -57,25 +58,6 @@ std::optional<char16_t> escapeAt(std::string_view text, std::size_t at) {
     return static_cast<char16_t>(unit);
 }
 
-void appendCodePoint(std::string& out, char32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-        return;
-    }
-    if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-    } else {
-        if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | (code >> 12));
-        } else {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        }
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    }
-    out += static_cast<char>(0x80 | (code & 0x3F));
-}
-
 // The text of a string the format escapes (ST_Xstring): "_xHHHH_" stands for the UTF-16 code
 // unit HHHH, which is how writers store characters XML cannot hold (control characters) and the
 // underscore of a text of the user's own that looks like an escape ("_x005F_x0041_" is
@@ -109,7 +91,7 @@ void appendUnescaped(std::string& out, std::string_view text) {
         } else if (code >= 0xDC00 && code <= 0xDFFF) {
             code = 0xFFFD;
         }
-        appendCodePoint(out, code);
+        appendCodePointUtf8(out, code);
     }
 }
 

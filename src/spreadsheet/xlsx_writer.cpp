@@ -4,6 +4,7 @@
 #include "spreadsheet/cell_display_text.h"
 #include "spreadsheet/column_name.h"
 #include "spreadsheet/sheet_limits.h"
+#include "spreadsheet/utf8_encode.h"
 
 #include <QFile>
 #include <QSet>
@@ -89,18 +90,7 @@ void appendUtf8(std::string& out, std::u16string_view text) {
             hex(code);
             continue;
         }
-        if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-        } else {
-            if (code < 0x10000) {
-                out += static_cast<char>(0xE0 | (code >> 12));
-            } else {
-                out += static_cast<char>(0xF0 | (code >> 18));
-                out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            }
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        }
-        out += static_cast<char>(0x80 | (code & 0x3F));
+        appendCodePointUtf8(out, code);
     }
 }
 

@@ -27,6 +27,22 @@ QString cell(const spreadsheet::Workbook& workbook, int row, int column) {
     return workbook.cellDisplayText(workbook.ActiveSheetIndex(), row, column);
 }
 
+// A content.xml with every namespace the tests use: its automatic styles and its spreadsheet.
+std::string odsContent(std::string_view automaticStyles, std::string_view spreadsheet) {
+    return std::string(R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0"
+ xmlns:calcext="urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0"
+ office:version="1.2"><office:automatic-styles>)") +
+           std::string(automaticStyles) +
+           "</office:automatic-styles><office:body><office:spreadsheet>" +
+           std::string(spreadsheet) +
+           "</office:spreadsheet></office:body></office:document-content>";
+}
+
 TEST(ZipWorkbook, KindIsToldByContentWhateverTheName) {
     QTemporaryDir dir;
     for (const char* kind : {".xlsx", ".ods"}) {
@@ -127,15 +143,11 @@ TEST(ZipWorkbook, IsoDatesAsBothKindsWriteThem) {
 
 // Repeated rows and columns hold copies of their cells; a long run of empty rows costs nothing.
 TEST(ZipWorkbook, OdsRepeatsAndValueTypes) {
-    const std::string content = R"(<?xml version="1.0" encoding="UTF-8"?>
-<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
- xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
- xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
- xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
- xmlns:calcext="urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0"
- office:version="1.2"><office:automatic-styles>
+    const std::string content = odsContent(
+        R"(
 <style:style style:name="ta2" style:family="table"><style:table-properties table:display="false"/></style:style>
-</office:automatic-styles><office:body><office:spreadsheet>
+)",
+        R"(
 <table:table table:name="Перший">
 <table:table-row table:number-rows-repeated="3"><table:table-cell table:number-columns-repeated="2" office:value-type="float" office:value="1.5"/><table:table-cell office:value-type="string"><text:p>a<text:s text:c="2"/>b</text:p><text:p>c</text:p></table:table-cell></table:table-row>
 <table:table-row table:number-rows-repeated="1048000"><table:table-cell table:number-columns-repeated="1024"/></table:table-row>
@@ -143,7 +155,7 @@ TEST(ZipWorkbook, OdsRepeatsAndValueTypes) {
 <table:table table:name="Другий" table:style-name="ta2">
 <table:table-row><table:table-cell office:value-type="time" office:time-value="PT30H15M00S"/><table:table-cell office:value-type="time" office:time-value="PT08H25M00S"/><table:table-cell office:value-type="percentage" office:value="0.125"/><table:table-cell office:value-type="boolean" office:boolean-value="true"/><table:table-cell office:value-type="date" office:date-value="2021-03-15T10:00:00"/><table:table-cell table:formula="of:=1/0" office:value-type="string" office:string-value="" calcext:value-type="error"><text:p>#DIV/0!</text:p></table:table-cell></table:table-row>
 </table:table>
-</office:spreadsheet></office:body></office:document-content>)";
+)");
     spreadsheet::Workbook workbook(comma);
     workbook.LoadFromStream(bytesOf(test_support::odsWithContent(content)));
     ASSERT_EQ(workbook.SheetCount(), 2);
@@ -167,13 +179,8 @@ TEST(ZipWorkbook, OdsRepeatsAndValueTypes) {
 // percentage, date or time data style reads as one, as gnumeric's .ods needs; a loop of parents
 // or an unknown style leaves the float plain.
 TEST(ZipWorkbook, OdsFloatsTakeTheKindTheirStyleShows) {
-    const std::string content = R"(<?xml version="1.0" encoding="UTF-8"?>
-<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
- xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
- xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
- xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
- xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0"
- office:version="1.2"><office:automatic-styles>
+    const std::string content = odsContent(
+        R"(
 <number:percentage-style style:name="P"><number:number number:decimal-places="1"/><number:text>%</number:text></number:percentage-style>
 <number:date-style style:name="D"><number:day/><number:text>.</number:text><number:month/></number:date-style>
 <number:time-style style:name="T"><number:hours/><number:text>:</number:text><number:minutes/></number:time-style>
@@ -185,13 +192,14 @@ TEST(ZipWorkbook, OdsFloatsTakeTheKindTheirStyleShows) {
 <style:style style:name="nc" style:family="table-cell" style:data-style-name="N"/>
 <style:style style:name="loop1" style:family="table-cell" style:parent-style-name="loop2"/>
 <style:style style:name="loop2" style:family="table-cell" style:parent-style-name="loop1"/>
-</office:automatic-styles><office:body><office:spreadsheet>
+)",
+        R"(
 <table:table table:name="S">
 <table:table-column table:number-columns-repeated="7" table:default-cell-style-name="nc"/><table:table-column table:default-cell-style-name="pc"/>
 <table:table-row><table:table-cell table:style-name="pc" office:value-type="float" office:value="0.055"/><table:table-cell table:style-name="child" office:value-type="float" office:value="0.25"/><table:table-cell table:style-name="dc" office:value-type="float" office:value="44270.5"/><table:table-cell table:style-name="tc" office:value-type="float" office:value="0.3506944444444444"/><table:table-cell table:style-name="nc" office:value-type="float" office:value="0.055"/><table:table-cell table:style-name="loop1" office:value-type="float" office:value="0.5"/><table:table-cell table:style-name="nosuch" office:value-type="float" office:value="0.5"/><table:table-cell office:value-type="float" office:value="0.5"/></table:table-row>
 <table:table-row table:default-cell-style-name="dc"><table:table-cell office:value-type="float" office:value="61"/></table:table-row>
 </table:table>
-</office:spreadsheet></office:body></office:document-content>)";
+)");
     spreadsheet::Workbook workbook(comma);
     workbook.LoadFromStream(bytesOf(test_support::odsWithContent(content)));
     const char16_t* expected[] = {u"5,5",   u"25",  u"15.03.2021", u"08:25:00",
