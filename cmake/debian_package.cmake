@@ -19,9 +19,9 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "goods workbooks and goods database of the Dorvel RX90 cash register")
-# The first line is the synopsis; CPack indents the rest and turns empty lines into " .".
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-A desktop utility for shop staff and service technicians who prepare and
+# The summary above is the synopsis; this is the long description, which CPack indents, with
+# empty lines as " .".
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A desktop utility for shop staff and service technicians who prepare and
 inspect the data of the Dorvel RX90 fiscal cash register: goods workbooks
 (.xls, .xlsx, .ods) become the register's goods database file (.bin) and
 back, the goods, groups and discounts tables are edited in grids, and the

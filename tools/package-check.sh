@@ -51,7 +51,7 @@ echo "$(basename "$deb"): Depends: $depends"
 
 step "lintian"
 # Errors fail; warnings and notes are listed for the record.
-lintian --allow-root --fail-on error --info --display-level ">=info" "$deb" \
+lintian --allow-root --fail-on error --display-level ">=info" "$deb" \
     >"$out/lintian.txt" 2>&1 || { cat "$out/lintian.txt" >&2; fail "lintian found errors"; }
 cat "$out/lintian.txt"
 
@@ -87,7 +87,8 @@ files=$out/files
 mkdir "$files"
 # A real goods database, made by the packaged rx90conv, and a period report of one record (its
 # counters, then a goods item block, as the command-line tests have it).
-"$rx90conv" xls2bin "$fixtures/goods/lo-goods-text.xls" "$files/goods.bin" ||
+# The workbook has decimal commas, as typed under a Ukrainian locale.
+LC_ALL=uk_UA.UTF-8 "$rx90conv" xls2bin "$fixtures/goods/lo-goods-text.xls" "$files/goods.bin" ||
     fail "rx90conv xls2bin failed"
 bytes() {
     local i
@@ -108,11 +109,11 @@ cp "$files/goods.bin" "$files/kasa"
 cp "$files/report.bin" "$files/zvit.dat"
 
 # The system's MIME database and desktop entries, with the package's on top; nothing of the
-# user's.
-update-mime-database "$share/mime"
+# user's. The desktop lists an application only when its program is on the PATH.
+update-mime-database "$share/mime" >/dev/null 2>&1 || fail "update-mime-database failed"
 update-desktop-database "$share/applications"
 xdg() {
-    env XDG_DATA_DIRS="$share:/usr/share" XDG_DATA_HOME="$out/xdg-data" \
+    env PATH="$root/usr/bin:$PATH" XDG_DATA_DIRS="$share:/usr/share" XDG_DATA_HOME="$out/xdg-data" \
         XDG_CONFIG_HOME="$out/xdg-config" XDG_CONFIG_DIRS="$out/xdg-config" "$@"
 }
 content_type() {

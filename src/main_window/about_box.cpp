@@ -24,10 +24,10 @@ void AddHelpMenu(QMainWindow& window) {
 }
 
 QString AboutText() {
-    return QStringLiteral(
-               "<h3>%1</h3><p>Версія %2</p><p>%3</p>"
-               "<p>Ліцензія: %4. Програму поширюють без жодних гарантій.</p>"
-               "<p>Перетворення з командного рядка: rx90conv (див. rx90conv --help).</p>")
+    return QStringLiteral("<h3>%1</h3><p>Версія %2</p><p>%3</p>"
+                          "<p>Ліцензія: %4. Програму поширюють без жодних гарантій.</p>"
+                          "<p>Ті самі перетворення з командного рядка виконує rx90conv "
+                          "(<nobr>rx90conv --help</nobr>).</p>")
         .arg(kWindowCaption.toHtmlEscaped(), QString::fromUtf8(rtl::kProgramVersion),
              QString::fromUtf8(kWindowPurpose).toHtmlEscaped(),
              QString::fromUtf8(rtl::kProgramLicense));
