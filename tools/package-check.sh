@@ -64,10 +64,8 @@ metainfo=$(find "$share/metainfo" -name '*.metainfo.xml')
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects $metainfo"
 for binary in rx90 rx90conv; do
-    if ldd "$root/usr/bin/$binary" | grep -q 'not found'; then
-        ldd "$root/usr/bin/$binary" >&2
-        fail "$binary needs a library that is not there"
-    fi
+    libraries=$(ldd "$root/usr/bin/$binary")
+    [[ $libraries != *"not found"* ]] || fail "$binary needs a library that is not there: $libraries"
 done
 
 step "rx90conv from the package"
@@ -135,8 +133,10 @@ desktop_id=$(basename "$desktop")
 for type in application/x-rx90-goods-database application/vnd.ms-excel \
     application/vnd.openxmlformats-officedocument.spreadsheetml.sheet \
     application/vnd.oasis.opendocument.spreadsheet; do
-    xdg gio mime "$type" | grep -q "^[[:space:]]*$desktop_id\$" ||
-        fail "the desktop does not offer $desktop_id for $type"
+    # Whole output first: grep -q leaving early would break gio's pipe, and pipefail would tell.
+    offered=$(xdg gio mime "$type")
+    grep -q "^[[:space:]]*$desktop_id\$" <<<"$offered" ||
+        fail "the desktop does not offer $desktop_id for $type: $offered"
 done
 echo "$desktop_id is offered for the goods database and the workbooks"
 
