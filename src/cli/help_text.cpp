@@ -1,5 +1,7 @@
 #include "cli/help_text.h"
 
+#include "rtl/program_info.h"
+
 #include <cstdio>
 
 namespace cli {
@@ -57,6 +59,8 @@ const char* const kHelp =
     "      Записує порожній шаблон книги товарів (аркуші \"Товари\", \"Группи\", \"Знижки\").\n"
     "  rx90conv --help, rx90conv КОМАНДА --help\n"
     "      Ця довідка.\n"
+    "  rx90conv --version\n"
+    "      Друкує версію програми та її ліцензію.\n"
     "\n"
     "КНИГА — книга Excel 97-2003 (.xls), Excel 2007+ (.xlsx) або OpenDocument (.ods);\n"
     "її вид визначається за вмістом, а не за назвою.\n"
@@ -82,6 +86,12 @@ const char* const kHelp =
 
 int printHelp() {
     std::fputs(kHelp, stdout);
+    return 0;
+}
+
+int printVersion() {
+    std::printf("rx90conv (Каса Dorvel RX90) %s\nЛіцензія: %s\n", rtl::kProgramVersion,
+                rtl::kProgramLicense);
     return 0;
 }
 

@@ -39,6 +39,8 @@ int main(int argc, char* argv[]) {
     }
     if (arguments[0] == u"--help" || arguments[0] == u"-h")
         return cli::printHelp();
+    if (arguments[0] == u"--version")
+        return cli::printVersion();
     const Command commands[] = {
         {"xls2bin", cli::runXlsToBin}, {"bin2xls", cli::runBinToXls},  {"show", cli::runShow},
         {"cells", cli::runCells},      {"template", cli::runTemplate}, {"check", cli::runCheck},

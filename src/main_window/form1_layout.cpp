@@ -1,6 +1,7 @@
 // Building the window: pages, panels, buttons, grids, the spreadsheet page and the status bar.
 
 #include "goods_database/xls_to_bin.h"
+#include "main_window/about_box.h"
 #include "main_window/db_grid.h"
 #include "main_window/dialog_user.h"
 #include "main_window/form1.h"
@@ -68,6 +69,7 @@ TForm1::TForm1(const rtl::FormatSettings& settings, rtl::UserInteraction* user, 
     CreateComponents();
     CreateStatusBar();
     CreateShortcuts();
+    AddHelpMenu(*this);
     MarkTablesSaved();
 }
 

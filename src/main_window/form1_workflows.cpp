@@ -1,6 +1,7 @@
 // The file workflows behind the window's buttons: opening, creating, saving and converting
 // workbooks and goods databases, and loading sales reports.
 
+#include "goods_database/goods_file_format.h"
 #include "goods_database/goods_loader.h"
 #include "goods_database/tables_to_workbook.h"
 #include "goods_database/workbook_conversion.h"
@@ -15,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QStatusBar>
@@ -30,6 +32,15 @@ constexpr int kSavedNoticeMs = 10000;
 
 bool hasSuffix(const QString& path, QStringView suffix) {
     return QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) == 0;
+}
+
+// The desktop hands a goods database to the window by its content, under whatever name it has.
+bool startsAsGoodsDatabase(const QString& path) {
+    QFile file(path);
+    const auto magic = goods::kGoodsDatabaseMagic;
+    return file.open(QIODevice::ReadOnly) &&
+           file.read(static_cast<qint64>(magic.size())) ==
+               QByteArrayView(magic.data(), static_cast<qsizetype>(magic.size()));
 }
 
 // A workbook is written as .xlsx when its name says so, as .xls under any other name, which then
@@ -317,7 +328,7 @@ void TForm1::Button4Click() {
 
 void TForm1::OpenFile(const QString& path) {
     const QString chosen = QFileInfo(path).absoluteFilePath();
-    if (hasSuffix(chosen, u"bin")) {
+    if (hasSuffix(chosen, u"bin") || startsAsGoodsDatabase(chosen)) {
         OBIN.FileName = chosen;
         runAction([&] {
             if (ConfirmDropChanges())

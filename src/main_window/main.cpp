@@ -3,8 +3,10 @@
 
 #include "main_window/form1.h"
 #include "rtl/format_settings.h"
+#include "rtl/program_info.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTimer>
@@ -15,6 +17,10 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName(QStringLiteral("RX90"));
     QApplication::setApplicationName(QStringLiteral("rx90"));
     QApplication::setApplicationDisplayName(QStringLiteral("Каса Dorvel RX90"));
+    QApplication::setApplicationVersion(QString::fromUtf8(rtl::kProgramVersion));
+    // The desktop matches the window to its menu entry and icon by this name.
+    QApplication::setDesktopFileName(QString::fromUtf8(rtl::kProgramId));
+    QApplication::setWindowIcon(QIcon::fromTheme(QString::fromUtf8(rtl::kProgramId)));
 
     // The buttons of message boxes and file dialogs read "Так", "Ні", "Скасувати".
     QTranslator qtTexts;
