@@ -10,10 +10,12 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <algorithm>
 
 namespace main_window {
@@ -55,6 +57,8 @@ TDBGrid::TDBGrid(std::vector<TColumn> columns, const ErrorBoundary& errors,
     connect(model_, &DataSetModel::pendingEditWanted, this, &TDBGrid::commitOpenEditor);
     // A reset forgets the header's sections: the widths the user left are put back.
     connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        if (currentIndex().isValid())
+            columnBeforeReset_ = currentIndex().column();
         userWidths_.clear();
         for (int section = 0; section < horizontalHeader()->count(); ++section)
             userWidths_.push_back(horizontalHeader()->sectionSize(section));
@@ -121,7 +125,7 @@ void TDBGrid::followActiveRow(int row) {
     const QModelIndex current = currentIndex();
     if (current.isValid() && current.row() == row)
         return;
-    int column = current.isValid() ? current.column() : 0;
+    int column = current.isValid() ? current.column() : columnBeforeReset_;
     while (column < model_->columnCount() && isColumnHidden(column))
         ++column;
     // After a reset the view has not laid out its rows yet: scrolling would stop at the top.
@@ -231,6 +235,23 @@ void TDBGrid::keyPressEvent(QKeyEvent* event) {
         break;
     }
     QTableView::keyPressEvent(event);
+}
+
+void TDBGrid::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    menu.addActions(HistoryActions);
+    if (!HistoryActions.isEmpty())
+        menu.addSeparator();
+    const auto add = [&](const QString& text, const QKeySequence& keys, auto action) {
+        QAction* added = menu.addAction(text, this, action);
+        added->setShortcut(keys);
+        // Only shown: the grid's keys do the work.
+        added->setShortcutContext(Qt::WidgetShortcut);
+        return added;
+    };
+    add(QStringLiteral("Копіювати"), QKeySequence::Copy, [this] { copySelection(); });
+    add(QStringLiteral("Вставити"), QKeySequence::Paste, [this] { pasteAtCurrent(); });
+    menu.exec(event->globalPos());
 }
 
 bool TDBGrid::openPickList(QKeyEvent* event) {

@@ -10,6 +10,7 @@
 #include "db/dataset.h"
 #include "main_window/grid_columns.h"
 
+#include <QList>
 #include <QTableView>
 #include <functional>
 #include <vector>
@@ -52,6 +53,8 @@ public:
     db::TDataSet::TNewRecordValues NewRowValues;
     // What Ctrl+Delete does; none: asks kDeleteRowQuestion and deletes the current row.
     std::function<void()> OnDeleteRow;
+    // Undo and redo of the window, first in the grid's menu.
+    QList<QAction*> HistoryActions;
 
     using QTableView::edit;
     // Puts the text of the editor open now into its field.
@@ -66,6 +69,7 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void applyColumnLayout();
@@ -101,6 +105,8 @@ private:
     // Set while the grid itself moves the dataset or follows it, so that neither echoes back.
     bool moving_ = false;
     bool following_ = false;
+    // The current column before the model started over, kept for the row it follows then.
+    int columnBeforeReset_ = 0;
 };
 
 } // namespace main_window

@@ -28,6 +28,7 @@
 #include <span>
 #include <vector>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -41,6 +42,7 @@ inline const QString kSaveChangesQuestion = QStringLiteral("Зберегти з�
 class RejectedCellsDialog;
 class SpreadsheetView;
 class TDBGrid;
+class TableHistory;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -84,6 +86,13 @@ public:
 
     // Goods tables hold changes that were neither saved nor converted since they were loaded.
     bool HasUnsavedChanges() const;
+    // Undoing and redoing changes of the goods tables (Ctrl+Z, Ctrl+Y or Ctrl+Shift+Z, the grids'
+    // menus); a load or "Новий XLS" starts the history anew.
+    void UndoChange();
+    void RedoChange();
+    TableHistory& History() const { return *history_; }
+    QAction* undoAction() const { return undoAction_; }
+    QAction* redoAction() const { return redoAction_; }
     // The title names the file the tables came from, with "*" while they hold unsaved changes.
     void UpdateTitle();
     // Window geometry and state from the last session.
@@ -174,6 +183,9 @@ private:
     TDBGrid* CreateGrid(const char* name, std::vector<TColumn> columns, db::TDataSource& source);
     void CreateStatusBar();
     void CreateShortcuts();
+    void CreateHistory();
+    // After an undo or redo: the page of the table and its record.
+    void ShowChangedRecord(txt::TTextTable* table);
     void ShowSearch();
     int Scaled(int layoutPixels) const;
 
@@ -236,6 +248,9 @@ private:
     // The goods database the last conversion of a chosen workbook made, until it is loaded.
     std::vector<std::uint8_t> convertedBin_;
     QTimer* modifiedCheck_ = nullptr;
+    TableHistory* history_ = nullptr;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
     QLabel* recordLabel_ = nullptr;
     QLabel* fileLabel_ = nullptr;
     QLineEdit* searchEdit_ = nullptr;

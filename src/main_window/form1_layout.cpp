@@ -68,6 +68,7 @@ TForm1::TForm1(const rtl::FormatSettings& settings, rtl::UserInteraction* user, 
     CreateComponents();
     CreateStatusBar();
     CreateShortcuts();
+    CreateHistory();
     MarkTablesSaved();
 }
 

@@ -5,6 +5,7 @@
 #include "main_window/db_grid.h"
 #include "main_window/form1.h"
 #include "main_window/spreadsheet_view.h"
+#include "main_window/table_history.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -44,6 +45,8 @@ bool TForm1::runAction(const std::function<void()>& action) {
     {
         const BusyIndicator::Scope busy(busy_);
         done = errors_.run(action);
+        // What the action changed is one step, also when it failed half way.
+        errors_.run([this] { history_->record(); });
         user_.endProgress();
         user_.warningsDone();
     }
@@ -120,16 +123,15 @@ std::uint64_t TForm1::GoodsFingerprint() const {
         hash ^= byte;
         hash *= 1099511628211ull;
     };
+    // The rows in storage order, as a save writes them: the order and the filter the grids show
+    // them in are no change.
     for (const txt::TTextTable* table : {&TT, &TTGroup, &TTDisk}) {
         const txt::TStrGrid& grid = table->Data();
-        for (int position = 0; position < table->RecordCount(); ++position) {
-            const int row = table->DataIndex(position).Indx;
-            for (int column = 0; column < grid.ColCount(); ++column) {
-                for (const char byte : grid.CellBytes(column, row))
-                    add(static_cast<unsigned char>(byte));
-                add(0);
-            }
-        }
+        grid.ForEachCell([&](std::string_view cell) {
+            for (const char byte : cell)
+                add(static_cast<unsigned char>(byte));
+            add(0);
+        });
         add(1);
     }
     return hash;

@@ -9,6 +9,7 @@
 #include "main_window/db_grid.h"
 #include "main_window/form1.h"
 #include "main_window/spreadsheet_view.h"
+#include "main_window/table_history.h"
 #include "rtl/errors.h"
 #include "rtl/file_io.h"
 #include "sales_reports/report_loader.h"
@@ -72,8 +73,12 @@ bool TForm1::LoadRegisterFile(const goods::RegisterFile& file) {
     // Whatever the load leaves in the tables is what was loaded, even when it failed half way.
     struct Loaded {
         TForm1& form;
-        ~Loaded() { form.MarkTablesSaved(); }
+        ~Loaded() {
+            form.history_->reset();
+            form.MarkTablesSaved();
+        }
     } loaded{*this};
+    const TableHistory::Pause notRecorded(*history_);
     return goods::LoadBin(
         file, goodsTables, user_, [this] { EditModeOn(); }, &workbook_);
 }
@@ -229,6 +234,7 @@ void TForm1::Button9Click() {
         table->Close();
         table->Open();
     }
+    history_->reset();
     openFile_.clear();
     MarkTablesSaved();
     Button10->setEnabled(false);
