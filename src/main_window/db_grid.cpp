@@ -215,6 +215,16 @@ void TDBGrid::keyPressEvent(QKeyEvent* event) {
             deleteRow();
             return;
         }
+        if (modifiers == Qt::NoModifier) {
+            clearSelectedCells();
+            return;
+        }
+        break;
+    case Qt::Key_D:
+        if (modifiers == Qt::ControlModifier) {
+            fillDown();
+            return;
+        }
         break;
     case Qt::Key_F4:
         if (modifiers == Qt::NoModifier && openPickList(event))
@@ -251,6 +261,15 @@ void TDBGrid::contextMenuEvent(QContextMenuEvent* event) {
     };
     add(QStringLiteral("Копіювати"), QKeySequence::Copy, [this] { copySelection(); });
     add(QStringLiteral("Вставити"), QKeySequence::Paste, [this] { pasteAtCurrent(); });
+    add(QStringLiteral("Очистити комірки"), QKeySequence(Qt::Key_Delete),
+        [this] { clearSelectedCells(); });
+    add(QStringLiteral("Заповнити вниз"), QKeySequence(Qt::CTRL | Qt::Key_D),
+        [this] { fillDown(); });
+    menu.addSeparator();
+    const std::size_t rows = selectedRecords().size();
+    add(rows > 1 ? QStringLiteral("Видалити рядки (%1)").arg(rows)
+                 : QStringLiteral("Видалити рядок"),
+        QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { deleteRow(); });
     menu.exec(event->globalPos());
 }
 
@@ -319,6 +338,107 @@ void TDBGrid::deleteRow() {
     if (set == nullptr || set->IsEmpty() || !user_.askYesNo(kDeleteRowQuestion))
         return;
     errors_.run([set] { set->Delete(); });
+}
+
+std::vector<QItemSelectionRange> TDBGrid::selectedBlocks() const {
+    std::vector<QItemSelectionRange> blocks;
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        if (range.isValid())
+            blocks.push_back(range);
+    if (blocks.empty() && currentIndex().isValid())
+        blocks.emplace_back(currentIndex());
+    return blocks;
+}
+
+std::vector<db::TRecordId> TDBGrid::selectedRecords() const {
+    const db::TDataSet* set = DataSet();
+    if (set == nullptr || !set->Active())
+        return {};
+    std::vector<int> rows;
+    for (const QItemSelectionRange& block : selectedBlocks())
+        for (int row = block.top(); row <= block.bottom(); ++row)
+            rows.push_back(row);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    std::vector<db::TRecordId> records;
+    for (const int row : rows)
+        if (const db::TRecordId record = set->ViewRecordId(row); record != 0)
+            records.push_back(record);
+    return records;
+}
+
+void TDBGrid::writeCells(const std::vector<RecordTexts>& records) {
+    db::TDataSet* set = DataSet();
+    if (set == nullptr || records.empty())
+        return;
+    moving_ = true;
+    errors_.run([&] {
+        for (const RecordTexts& record : records) {
+            const int row = set->ViewRowOfRecordId(record.record);
+            if (row < 0)
+                continue;
+            model_->moveActiveTo(row);
+            bool edited = false;
+            for (const auto& [column, text] : record.cells) {
+                db::TField* field = model_->fieldAt(column);
+                if (field == nullptr || field->AsString() == text)
+                    continue;
+                if (!edited)
+                    set->Edit();
+                edited = true;
+                field->SetAsString(text);
+            }
+            if (edited)
+                set->Post();
+        }
+    });
+    moving_ = false;
+    followActiveRow(model_->activeRow());
+}
+
+void TDBGrid::clearSelectedCells() {
+    db::TDataSet* set = DataSet();
+    if (set == nullptr || !set->Active())
+        return;
+    finishOpenEditor();
+    const std::vector<QItemSelectionRange> blocks = selectedBlocks();
+    if (!errors_.run([set] { set->CheckBrowseMode(); }))
+        return;
+    std::vector<RecordTexts> records;
+    for (const QItemSelectionRange& block : blocks)
+        for (int row = block.top(); row <= block.bottom(); ++row) {
+            RecordTexts record{set->ViewRecordId(row), {}};
+            for (const int column : visibleColumnsFrom(block.left()))
+                if (column <= block.right())
+                    record.cells.emplace_back(column, QString());
+            records.push_back(std::move(record));
+        }
+    writeCells(records);
+}
+
+void TDBGrid::fillDown() {
+    db::TDataSet* set = DataSet();
+    if (set == nullptr || !set->Active())
+        return;
+    finishOpenEditor();
+    const std::vector<QItemSelectionRange> blocks = selectedBlocks();
+    if (!errors_.run([set] { set->CheckBrowseMode(); }))
+        return;
+    std::vector<RecordTexts> records;
+    for (const QItemSelectionRange& block : blocks) {
+        const int source = block.height() > 1 ? block.top() : block.top() - 1;
+        if (source < 0)
+            continue;
+        std::vector<int> columns = visibleColumnsFrom(block.left());
+        std::erase_if(columns, [&block](int column) { return column > block.right(); });
+        for (int row = source + 1; row <= block.bottom(); ++row) {
+            RecordTexts record{set->ViewRecordId(row), {}};
+            for (const int column : columns)
+                record.cells.emplace_back(column, model_->index(source, column).data().toString());
+            records.push_back(std::move(record));
+        }
+    }
+    writeCells(records);
 }
 
 std::vector<int> TDBGrid::visibleColumnsFrom(int column) const {

@@ -5,11 +5,13 @@
 // text changes), leaving the row posts it, Esc drops the cell's edit and a second Esc the
 // record's. Insert inserts a row, Down on the last row appends one (on a new row being typed it
 // keeps that row first), Ctrl+Delete deletes after a question, Ctrl+C and Ctrl+V copy and paste
-// tab-separated blocks through the dataset.
+// tab-separated blocks through the dataset, Delete empties the selected cells and Ctrl+D fills
+// them down from the top row of the selection.
 
 #include "db/dataset.h"
 #include "main_window/grid_columns.h"
 
+#include <QItemSelectionRange>
 #include <QList>
 #include <QTableView>
 #include <functional>
@@ -64,6 +66,14 @@ public:
     // Moves to the first row whose text in the current column begins with the text, letter case
     // ignored, through the dataset's Locate; false when no row does.
     bool searchCurrentColumn(const QString& prefix);
+    // The records of the rows the selection covers, in row order; the current row's when nothing
+    // is selected; none for a row being inserted.
+    std::vector<db::TRecordId> selectedRecords() const;
+    // Delete: the selected cells of the shown columns become empty.
+    void clearSelectedCells();
+    // Ctrl+D: each selected block's top row is copied into the rows below it; a block of one row
+    // takes the row above it.
+    void fillDown();
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -86,6 +96,14 @@ private:
     // untouched one stays as it is.
     void keepNewRowAndAppend();
     void deleteRow();
+    // Writes texts into cells through the dataset, each record edited and posted once, as typed.
+    struct RecordTexts {
+        db::TRecordId record;
+        std::vector<std::pair<int, QString>> cells; // column, text
+    };
+    void writeCells(const std::vector<RecordTexts>& records);
+    // The selected blocks, shown columns only, the current cell when nothing is selected.
+    std::vector<QItemSelectionRange> selectedBlocks() const;
     void copySelection() const;
     void pasteAtCurrent();
     // The columns a pasted block of that width fills from the current cell: every field when it

@@ -224,6 +224,8 @@ private:
     txt::TTextTable& TableOfGoodsPage(int page);
     TDBGrid* GridOfGoodsPage(int page) const;
     void Renumber(txt::TTextTable& table);
+    // The question before deleting the records of a goods page.
+    QString DeleteQuestion(int page, const std::vector<db::TRecordId>& records);
     void MarkTablesSaved();
     std::uint64_t GoodsFingerprint() const;
     bool ConfirmClose();
