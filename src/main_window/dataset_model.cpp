@@ -126,6 +126,10 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     return done;
 }
 
+void DataSetModel::sort(int column, Qt::SortOrder order) {
+    emit sortWanted(column, order);
+}
+
 // --- What the dataset tells ---
 
 void DataSetModel::reset() {

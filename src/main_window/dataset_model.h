@@ -46,6 +46,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // Puts the record in edit state and sets the field; a refusal is shown and gives false.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    // The rows are ordered by whoever owns the dataset: the view asking is told (sortWanted).
+    void sort(int column, Qt::SortOrder order) override;
 
 signals:
     // The active record moved to another row (or its row moved).
@@ -55,6 +57,8 @@ signals:
     // Text set through setData had characters the table's code page lacks (they are stored as
     // "?"); missing holds them.
     void charactersLost(int row, int column, const QString& missing);
+    // A view asks for the rows in the order of a column (-1: as the dataset keeps them).
+    void sortWanted(int column, Qt::SortOrder order);
 
 private:
     // --- What the dataset tells ---

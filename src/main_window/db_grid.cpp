@@ -184,6 +184,32 @@ void TDBGrid::finishOpenEditor() {
     }
 }
 
+void TDBGrid::enableSorting() {
+    QHeaderView* header = horizontalHeader();
+    // A third click takes the order back to storage order.
+    header->setSortIndicatorClearable(true);
+    connect(model_, &DataSetModel::sortWanted, this, [this](int column, Qt::SortOrder order) {
+        if (markingSort_ || !SortBy)
+            return;
+        finishOpenEditor();
+        SortBy(column, order == Qt::DescendingOrder);
+    });
+    markingSort_ = true;
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    setSortingEnabled(true);
+    markingSort_ = false;
+}
+
+void TDBGrid::showSortIndicator(int column, bool descending) {
+    QHeaderView* header = horizontalHeader();
+    const Qt::SortOrder order = descending ? Qt::DescendingOrder : Qt::AscendingOrder;
+    if (header->sortIndicatorSection() == column && header->sortIndicatorOrder() == order)
+        return;
+    markingSort_ = true;
+    header->setSortIndicator(column, order);
+    markingSort_ = false;
+}
+
 void TDBGrid::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy)) {
         copySelection();

@@ -57,6 +57,12 @@ public:
     std::function<void()> OnDeleteRow;
     // Undo and redo of the window, first in the grid's menu.
     QList<QAction*> HistoryActions;
+    // What a click on a column's title does: the rows in the order of that column, ascending,
+    // then descending, then as stored (column -1). Titles sort once enableSorting was called.
+    std::function<void(int column, bool descending)> SortBy;
+    void enableSorting();
+    // The title's sort mark, without sorting (-1: none).
+    void showSortIndicator(int column, bool descending);
 
     using QTableView::edit;
     // Puts the text of the editor open now into its field.
@@ -125,6 +131,8 @@ private:
     bool following_ = false;
     // The current column before the model started over, kept for the row it follows then.
     int columnBeforeReset_ = 0;
+    // Set while the sort mark is put, which asks the model to sort.
+    bool markingSort_ = false;
 };
 
 } // namespace main_window

@@ -21,6 +21,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -39,6 +40,7 @@ namespace main_window {
 
 inline const QString kSaveChangesQuestion = QStringLiteral("Зберегти зміни в таблицях?");
 
+class RecordView;
 class RejectedCellsDialog;
 class SpreadsheetView;
 class TDBGrid;
@@ -184,6 +186,17 @@ private:
     void CreateStatusBar();
     void CreateShortcuts();
     void CreateHistory();
+    // The order and filter of the goods grids (form1_views.cpp).
+    void CreateViews();
+    RecordView& ViewOfTable(const txt::TTextTable& table) const;
+    void SortGoodsPage(int page, int column, bool descending);
+    // The grid's sort mark, filter bar and the status bar after the view of a page changed.
+    void ShowView(int page);
+    // Storage order and no filter in every goods grid, as after a load.
+    void ResetViews();
+    // The grid row of a sheet row (1: the first record) of the tables written into the workbook;
+    // -1 when there is none. A filter that hides that record goes off.
+    int ViewRowOfSheetRow(int page, int sheetRow);
     // After an undo or redo: the page of the table and its record.
     void ShowChangedRecord(txt::TTextTable* table);
     void ShowSearch();
@@ -251,6 +264,7 @@ private:
     std::vector<std::uint8_t> convertedBin_;
     QTimer* modifiedCheck_ = nullptr;
     TableHistory* history_ = nullptr;
+    std::array<RecordView*, 3> views_{};
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
     QLabel* recordLabel_ = nullptr;

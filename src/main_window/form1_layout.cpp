@@ -69,6 +69,7 @@ TForm1::TForm1(const rtl::FormatSettings& settings, rtl::UserInteraction* user, 
     CreateStatusBar();
     CreateShortcuts();
     CreateHistory();
+    CreateViews();
     MarkTablesSaved();
 }
 

@@ -7,6 +7,7 @@
 #include "main_window/db_grid.h"
 #include "main_window/form1.h"
 #include "main_window/record_cursor.h"
+#include "main_window/record_view.h"
 #include "rtl/ukrainian_plural.h"
 
 #include <QPushButton>
@@ -191,8 +192,16 @@ void TForm1::Button8Click() {
         return;
     }
     const bool numbered = &table != &TT;
+    // Groups and discounts are numbered in their own order, and every goods follows them, hidden
+    // or not; the grid then shows the record after the deleted ones.
+    std::vector<RecordView*> involved{&ViewOfTable(TT)};
     if (numbered)
+        involved.push_back(&ViewOfTable(table));
+    StorageOrders inStorageOrder(numbered ? std::span(involved) : std::span<RecordView*>());
+    if (numbered) {
+        inStorageOrder[1].showAfterwards(0);
         PostPendingGoodsEdits();
+    }
     const QStringList numbersBefore = numbered ? goods::numbersInOrder(table) : QStringList();
     QSet<int> deleted;
     if (numbered)

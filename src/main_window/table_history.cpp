@@ -19,15 +19,7 @@ bool movesRows(const TableChanges& changes) {
 // Without a window: the rows go in, and the cursor to the record to show.
 void replaceRowsPlainly(txt::TTextTable& table, const txt::TStrGrid& rows,
                         const ChangedPlace& place) {
-    const db::TControlsDisabled controlsOff(table);
-    table.SetData(rows);
-    if (!place.records.empty())
-        goToRecord(table, place.records.front());
-    else if (place.removedAt >= 0 && rows.RowCount() > 0)
-        goToRecord(table,
-                   recordAtStorageRow(table, std::min(place.removedAt, rows.RowCount() - 1)));
-    // The rows changed as a whole: the controls reread them.
-    table.Resync(0);
+    TableHistory::putRows(table, rows, place);
 }
 
 // A table that keeps its own order by a field (a new book keeps its goods by group) places a
@@ -114,6 +106,22 @@ TableHistory::TableHistory(std::vector<Watched> tables, QObject* parent)
 }
 
 TableHistory::~TableHistory() = default;
+
+db::TRecordId TableHistory::putRows(txt::TTextTable& table, const txt::TStrGrid& rows,
+                                    const ChangedPlace& place) {
+    const db::TControlsDisabled controlsOff(table);
+    table.SetData(rows);
+    db::TRecordId shown = 0;
+    if (!place.records.empty())
+        shown = place.records.front();
+    else if (place.removedAt >= 0 && rows.RowCount() > 0)
+        shown = recordAtStorageRow(table, std::min(place.removedAt, rows.RowCount() - 1));
+    if (shown != 0)
+        goToRecord(table, shown);
+    // The rows changed as a whole: the controls reread them.
+    table.Resync(0);
+    return shown;
+}
 
 void TableHistory::changed() {
     if (paused_ == 0 && !applying_ && !recordSoon_->isActive())

@@ -33,6 +33,11 @@ public:
                                             const ChangedPlace& place)>;
 
     TableHistory(std::vector<Watched> tables, QObject* parent = nullptr);
+
+    // The rows into the table, which must show every record in its own order meanwhile; the
+    // record to show afterwards (0: none).
+    static db::TRecordId putRows(txt::TTextTable& table, const txt::TStrGrid& rows,
+                                 const ChangedPlace& place);
     ~TableHistory() override;
 
     QUndoStack& stack() const { return *stack_; }
