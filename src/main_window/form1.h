@@ -13,6 +13,7 @@
 #include "main_window/busy_indicator.h"
 #include "main_window/error_boundary.h"
 #include "main_window/grid_columns.h"
+#include "main_window/grid_search.h"
 #include "main_window/window_caption.h"
 #include "rtl/format_settings.h"
 #include "rtl/user_interaction.h"
@@ -40,6 +41,7 @@ namespace main_window {
 
 inline const QString kSaveChangesQuestion = QStringLiteral("Зберегти зміни в таблицях?");
 
+class FindBar;
 class RecordView;
 class RejectedCellsDialog;
 class SpreadsheetView;
@@ -105,6 +107,7 @@ public:
     void ShowRejectedCells();
     void FocusRejectedCell(const goods::RejectedCell& cell);
     QPushButton* allErrorsButton() const { return allErrorsButton_; }
+    FindBar* findBar() const { return findBar_; }
     RejectedCellsDialog* rejectedCellsDialog() const;
 
     // --- Form state ---
@@ -199,7 +202,10 @@ private:
     int ViewRowOfSheetRow(int page, int sheetRow);
     // After an undo or redo: the page of the table and its record.
     void ShowChangedRecord(txt::TTextTable* table);
-    void ShowSearch();
+    // Ctrl+F, F3 and Shift+F3: the find bar and its search in the current grid.
+    void ShowFindBar();
+    void FindAgain(SearchDirection direction);
+    void Find(SearchDirection direction, bool atCurrent);
     int Scaled(int layoutPixels) const;
 
     // Helpers of the workflows.
@@ -269,7 +275,7 @@ private:
     QAction* redoAction_ = nullptr;
     QLabel* recordLabel_ = nullptr;
     QLabel* fileLabel_ = nullptr;
-    QLineEdit* searchEdit_ = nullptr;
+    FindBar* findBar_ = nullptr;
     QPushButton* allErrorsButton_ = nullptr;
     RejectedCellsSource rejectedCellsSource_ = RejectedCellsSource::None;
     QPointer<RejectedCellsDialog> rejectedCellsDialog_;
