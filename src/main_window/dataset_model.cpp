@@ -2,6 +2,7 @@
 
 #include "db/dataset.h"
 #include "main_window/error_boundary.h"
+#include "main_window/record_cursor.h"
 #include "rtl/codepage1251.h"
 
 #include <QScopedValueRollback>
@@ -47,7 +48,15 @@ void DataSetModel::moveActiveTo(int row) {
     const QPersistentModelIndex target(index(row, 0));
     set->CheckBrowseMode();
     // A cancelled insert takes its row with it.
-    if (target.isValid() && target.row() != set->ActiveRow())
+    if (!target.isValid() || target.row() == set->ActiveRow())
+        return;
+    // A record number is a place in the table's order, which is a row only while no filter hides
+    // records.
+    auto* table = dynamic_cast<txt::TTextTable*>(set);
+    const db::TRecordId record = set->ViewRecordId(target.row());
+    if (table != nullptr && record != 0 && (table->Filtered() || table->RangeApplied()))
+        goToRecord(*table, record);
+    else
         set->SetRecNo(target.row() + 1);
 }
 

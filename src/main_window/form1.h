@@ -41,6 +41,7 @@ namespace main_window {
 
 inline const QString kSaveChangesQuestion = QStringLiteral("Зберегти зміни в таблицях?");
 
+class FilterBar;
 class FindBar;
 class RecordView;
 class RejectedCellsDialog;
@@ -108,6 +109,7 @@ public:
     void FocusRejectedCell(const goods::RejectedCell& cell);
     QPushButton* allErrorsButton() const { return allErrorsButton_; }
     FindBar* findBar() const { return findBar_; }
+    FilterBar* filterBar(int page) const { return filterBars_.at(static_cast<std::size_t>(page)); }
     RejectedCellsDialog* rejectedCellsDialog() const;
 
     // --- Form state ---
@@ -193,6 +195,8 @@ private:
     void CreateViews();
     RecordView& ViewOfTable(const txt::TTextTable& table) const;
     void SortGoodsPage(int page, int column, bool descending);
+    // The filter bar's text applied; a refused one is told beside the bar.
+    void FilterGoodsPage(int page, const QString& text);
     // The grid's sort mark, filter bar and the status bar after the view of a page changed.
     void ShowView(int page);
     // Storage order and no filter in every goods grid, as after a load.
@@ -271,6 +275,8 @@ private:
     QTimer* modifiedCheck_ = nullptr;
     TableHistory* history_ = nullptr;
     std::array<RecordView*, 3> views_{};
+    std::array<FilterBar*, 3> filterBars_{};
+    QLabel* viewLabel_ = nullptr;
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
     QLabel* recordLabel_ = nullptr;

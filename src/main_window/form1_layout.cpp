@@ -284,6 +284,8 @@ void TForm1::CreateStatusBar() {
     recordLabel_->setObjectName(QStringLiteral("recordLabel"));
     fileLabel_ = new QLabel;
     fileLabel_->setObjectName(QStringLiteral("fileLabel"));
+    viewLabel_ = new QLabel;
+    viewLabel_->setObjectName(QStringLiteral("viewLabel"));
     allErrorsButton_ = new QPushButton(QStringLiteral("Показати всі помилки"));
     allErrorsButton_->setObjectName(QStringLiteral("allErrorsButton"));
     allErrorsButton_->setToolTip(
@@ -291,6 +293,7 @@ void TForm1::CreateStatusBar() {
     allErrorsButton_->hide();
     connect(allErrorsButton_, &QPushButton::clicked, this, &TForm1::ShowRejectedCells);
     statusBar()->addWidget(recordLabel_);
+    statusBar()->addWidget(viewLabel_);
     statusBar()->addWidget(fileLabel_, 1);
     statusBar()->addPermanentWidget(allErrorsButton_);
     UpdateStatusBar();

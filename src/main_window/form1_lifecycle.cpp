@@ -4,6 +4,7 @@
 #include "main_window/busy_indicator.h"
 #include "main_window/db_grid.h"
 #include "main_window/form1.h"
+#include "main_window/record_view.h"
 #include "main_window/spreadsheet_view.h"
 #include "main_window/table_history.h"
 
@@ -185,6 +186,16 @@ void TForm1::UpdateStatusBar() {
             QStringLiteral("Запис %1 з %2").arg(table->ActiveRow() + 1).arg(table->ViewRowCount()));
     else
         recordLabel_->clear();
+    // A filter shows some of the records.
+    const int page = PC2->currentIndex();
+    const RecordView* view = grid != nullptr && grid == GridOfGoodsPage(page)
+                                 ? views_[static_cast<std::size_t>(page)]
+                                 : nullptr;
+    if (view != nullptr && view->filtered())
+        viewLabel_->setText(
+            QStringLiteral("Показано %1 з %2").arg(view->shownCount()).arg(view->totalCount()));
+    else
+        viewLabel_->clear();
     // The file the tables came from; the workbook name when it is only a proposal (nothing of
     // that name was opened or saved here).
     const QString open =

@@ -67,14 +67,15 @@ TDBGrid* TForm1::GridOfGoodsPage(int page) const {
 
 QString TForm1::NoRoomForRow(int page) const {
     switch (page) {
+    // Records a filter hides count too.
     case 1:
-        return TTGroup.RecordCount() < kMaxGroups
+        return TTGroup.Data().RowCount() < kMaxGroups
                    ? QString()
                    : QStringLiteral("Рядок не додано: у таблиці вже %1 товарних груп, більше каса "
                                     "не приймає.")
                          .arg(kMaxGroups);
     case 2:
-        return TTDisk.RecordCount() < kMaxDiscounts
+        return TTDisk.Data().RowCount() < kMaxDiscounts
                    ? QString()
                    : QStringLiteral("Рядок не додано: у таблиці вже %1 дисконтних груп, більше "
                                     "каса не приймає.")
@@ -117,7 +118,14 @@ void TForm1::Button7Click() {
         user_.showMessage(reason);
         return;
     }
-    AppendDefaultRow(grid);
+    if (views_[static_cast<std::size_t>(page)]->filtered()) {
+        // Posted at once, a row of defaults the filter does not take would vanish before it is
+        // typed: it waits to be posted, as a row the grid's keys add does.
+        grid->setFocus();
+        grid->DataSet()->Append(grid->NewRowValues);
+    } else {
+        AppendDefaultRow(grid);
+    }
     // The new row is typed from its first column.
     const QModelIndex first = grid->model()->index(grid->DataSet()->ActiveRow(), 0);
     grid->setCurrentIndex(first);

@@ -2,9 +2,14 @@
 // the work that must see every record in storage order while a grid shows another.
 
 #include "main_window/db_grid.h"
+#include "main_window/filter_bar.h"
 #include "main_window/form1.h"
 #include "main_window/record_view.h"
 #include "main_window/table_history.h"
+#include "rtl/errors.h"
+
+#include <QBoxLayout>
+#include <QLineEdit>
 
 namespace main_window {
 
@@ -28,6 +33,12 @@ void TForm1::CreateViews() {
         };
         grid->enableSorting();
         connect(view, &RecordView::viewChanged, this, [this, page] { ShowView(page); });
+        auto* bar = new FilterBar;
+        filterBars_[static_cast<std::size_t>(page)] = bar;
+        static_cast<QBoxLayout*>(grid->parentWidget()->layout())->insertWidget(0, bar);
+        connect(bar, &FilterBar::filterWanted, this, [this, page](const QString& text) {
+            runAction([&] { FilterGoodsPage(page, text); });
+        });
     }
     // Rows go back into a table in their storage places, whatever order the grid shows.
     history_->setRowsReplacer(
@@ -56,8 +67,27 @@ void TForm1::SortGoodsPage(int page, int column, bool descending) {
     view.sortBy(field, descending);
 }
 
+void TForm1::FilterGoodsPage(int page, const QString& text) {
+    GridOfGoodsPage(page)->finishOpenEditor();
+    history_->record();
+    FilterBar* bar = filterBars_[static_cast<std::size_t>(page)];
+    try {
+        views_[static_cast<std::size_t>(page)]->setFilter(text);
+        bar->showProblem(QString());
+    } catch (const rtl::Error& error) {
+        // Told beside the bar; the filter in force stays.
+        bar->showProblem(error.message());
+    }
+}
+
 void TForm1::ShowView(int page) {
     const RecordView& view = *views_[static_cast<std::size_t>(page)];
+    FilterBar* bar = filterBars_[static_cast<std::size_t>(page)];
+    if (!view.filterLost().isEmpty()) {
+        bar->showProblem(QStringLiteral("Фільтр вимкнено: ") + view.filterLost());
+    } else if (!bar->edit()->hasFocus()) {
+        bar->showFilter(view.filterText());
+    }
     TDBGrid* grid = GridOfGoodsPage(page);
     int column = -1;
     if (view.sortField() >= 0) {

@@ -3,11 +3,14 @@
 // files written stay what they were, in the tables' own order and with every record.
 
 #include "main_window/db_grid.h"
+#include "main_window/filter_bar.h"
 #include "main_window/form1.h"
 #include "main_window/record_view.h"
 #include "main_window/window_fixture.h"
 
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -140,6 +143,112 @@ TEST_F(Form, ANewBookKeepsItsGroupOrderUnderASortedGrid) {
     model->setData(model->index(3, 0), QStringLiteral("0"), Qt::EditRole);
     form.TT.Post();
     EXPECT_EQ(shown(form.DBGrid1, 13).join(u','), u"Товар Б,Товар В,Товар А,Товар Г");
+}
+
+QByteArray convertedBin(Window& t, const QString& name) {
+    t.user.filesToSave.push_back(t.path(name));
+    EXPECT_TRUE(t.form.runAction([&t] { t.form.Button10Click(); }));
+    return fileBytes(t.path(name));
+}
+
+void applyFilter(Window& t, int page, const QString& text) {
+    QLineEdit* edit = t.form.filterBar(page)->edit();
+    edit->setText(text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+QString problem(Window& t, int page) {
+    auto* label = t.form.filterBar(page)->findChild<QLabel*>(QStringLiteral("filterProblem"));
+    return label->isVisible() ? label->text() : QString();
+}
+
+QString shownOf(Window& t) {
+    return t.form.findChild<QLabel*>(QStringLiteral("viewLabel"))->text();
+}
+
+TEST(Views, AFilterShowsTheRecordsItTakesAndRefusesWhatItCannotRead) {
+    const struct {
+        const char* what;
+        int page;
+        const char* filter;
+        const char* codes; // the first field of the records shown
+        const char* shown;
+        bool refused;
+    } cases[] = {
+        {"an expression over numbers", 0, "(PRICE > 100) AND (GROUP = 1)", "1,1234567",
+         "Показано 2 з 4", false},
+        {"a text a name begins with, letter case ignored", 0, "мОЛОКО", "1", "Показано 1 з 4",
+         false},
+        {"a text codes begin with", 0, "9999", "9999999999999", "Показано 1 з 4", false},
+        {"a text no field begins with", 0, "Квас", "", "Показано 0 з 4", false},
+        {"dates of the discounts", 2, "DATESTART = '01.01.2021'", "2", "Показано 1 з 3", false},
+        {"an expression without its operand", 0, "(PRICE > ", "1,25,9999999999999,1234567", "",
+         true},
+        {"a word that is no field", 0, "(CENA > 5)", "1,25,9999999999999,1234567", "", true},
+    };
+    for (const auto& c : cases) {
+        Window t;
+        t.openWorkbook();
+        t.form.PC2->setCurrentIndex(c.page);
+        main_window::TDBGrid* grid = c.page == 0 ? t.form.DBGrid1 : t.form.DBGrid4;
+        applyFilter(t, c.page, QString::fromUtf8(c.filter));
+        EXPECT_EQ(shown(grid, c.page == 0 ? 1 : 0).join(u','), QString::fromUtf8(c.codes))
+            << c.what;
+        EXPECT_EQ(shownOf(t), QString::fromUtf8(c.shown)) << c.what;
+        EXPECT_EQ(problem(t, c.page).isEmpty(), !c.refused) << c.what;
+        EXPECT_TRUE(t.user.messages.isEmpty()) << c.what << ": told beside the bar, not in a box";
+        // Emptied, the bar shows every record again.
+        QLineEdit* edit = t.form.filterBar(c.page)->edit();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        EXPECT_EQ(grid->model()->rowCount(), c.page == 0 ? 4 : 3) << c.what;
+        EXPECT_EQ(shownOf(t), QString()) << c.what;
+    }
+}
+
+TEST_F(Form, RowsAreEditedAddedAndDeletedWhileFilteredAndFilesTakeEveryRow) {
+    openWorkbook();
+    const QByteArray bin = convertedBin(*this, QStringLiteral("all.bin"));
+    const QByteArray workbook = savedWorkbook(*this, QStringLiteral("all.xls"));
+    ASSERT_FALSE(bin.isEmpty());
+    applyFilter(*this, 0, QStringLiteral("(PRICE > 100) AND (GROUP = 1)"));
+    EXPECT_EQ(shown(form.DBGrid1, 1).join(u','), u"1,1234567");
+    // Converting and saving take every record, in the stored order.
+    EXPECT_EQ(convertedBin(*this, QStringLiteral("filtered.bin")), bin);
+    EXPECT_EQ(savedWorkbook(*this, QStringLiteral("filtered.xls")), workbook);
+    EXPECT_EQ(shown(form.DBGrid1, 1).join(u','), u"1,1234567") << "the filter stays";
+
+    // A price the filter no longer takes: the row goes from the grid, the record stays.
+    QAbstractItemModel* model = form.DBGrid1->model();
+    model->setData(model->index(1, 10), QStringLiteral("5"), Qt::EditRole);
+    form.DBGrid1->setCurrentIndex(model->index(0, 13));
+    form.runAction([] {});
+    EXPECT_EQ(shown(form.DBGrid1, 1).join(u','), u"1");
+    EXPECT_EQ(shownOf(*this), u"Показано 1 з 4");
+    ASSERT_TRUE(form.runAction([this] { form.UndoChange(); }));
+    EXPECT_EQ(shown(form.DBGrid1, 1).join(u','), u"1,1234567");
+
+    // "Додати рядок": the new row waits to be typed, then shows while the filter takes it.
+    ASSERT_TRUE(form.runAction([this] { form.Button7Click(); }));
+    EXPECT_EQ(model->rowCount(), 3);
+    form.TT.FieldByName(u"TCOD").SetAsString(QStringLiteral("42"));
+    form.TT.FieldByName(u"PRICE").SetAsString(QStringLiteral("250"));
+    form.TT.FieldByName(u"NAME").SetAsString(QStringLiteral("Сир"));
+    form.TT.Post();
+    form.runAction([] {});
+    EXPECT_EQ(shown(form.DBGrid1, 1).join(u','), u"1,1234567,42");
+    EXPECT_EQ(shownOf(*this), u"Показано 3 з 5");
+
+    // Deleting the row of the grid deletes that record.
+    form.DBGrid1->setCurrentIndex(model->index(1, 1));
+    user.answers = {Answer::Yes};
+    ASSERT_TRUE(form.runAction([this] { form.Button8Click(); }));
+    EXPECT_EQ(user.questions.last(), u"Видалити рядок товару з кодом 1234567 «Виплата готівки»?");
+    EXPECT_EQ(shown(form.DBGrid1, 1).join(u','), u"1,42");
+    EXPECT_EQ(form.TT.Data().RowCount(), 4);
+    // A click on a row of the filtered grid makes that record current.
+    form.DBGrid1->setCurrentIndex(model->index(1, 13));
+    EXPECT_EQ(form.TT.FieldByName(u"TCOD").AsString(), u"42");
 }
 
 } // namespace
