@@ -6,6 +6,7 @@
 // insert an inserted row, so that views keep their place and their open editor.
 
 #include "db/data_source.h"
+#include "main_window/cell_mark.h"
 #include "main_window/grid_columns.h"
 
 #include <QAbstractTableModel>
@@ -24,6 +25,8 @@ public:
                  QObject* parent = nullptr);
 
     void setDataSource(db::TDataSource* source);
+    // Marks painted on cells (a colour and a tooltip); none by default.
+    void setCellMarks(const CellMarkSource* marks) { marks_ = marks; }
     db::TDataSource* dataSource() const { return DataSource(); }
     db::TDataSet* dataSet() const { return DataSet(); }
     // The field a column shows; null when the dataset lacks it or is closed.
@@ -76,10 +79,14 @@ private:
     void resolveFields();
     void indicatorChanged();
     void rowTextsChanged(int row);
+    QVariant markData(const QModelIndex& index, int role) const;
 
     const std::vector<TColumn>& columns_;
     const ErrorBoundary& errors_;
     std::vector<db::TField*> fields_;
+    // Each column's field by its index in the dataset; -1 when the dataset lacks it.
+    std::vector<int> fieldIndexes_;
+    const CellMarkSource* marks_ = nullptr;
     // What the attached views were last told. The dataset is already past a change when it tells
     // of it, so while views are told that it is about to happen, the rows are mapped back.
     int rows_ = 0;

@@ -41,6 +41,7 @@ namespace main_window {
 
 inline const QString kSaveChangesQuestion = QStringLiteral("Зберегти зміни в таблицях?");
 
+class CellMarks;
 class FilterBar;
 class FindBar;
 class RecordView;
@@ -96,6 +97,7 @@ public:
     void UndoChange();
     void RedoChange();
     TableHistory& History() const { return *history_; }
+    CellMarks& Marks() const { return *marks_; }
     QAction* undoAction() const { return undoAction_; }
     QAction* redoAction() const { return redoAction_; }
     // The title names the file the tables came from, with "*" while they hold unsaved changes.
@@ -274,6 +276,8 @@ private:
     std::vector<std::uint8_t> convertedBin_;
     QTimer* modifiedCheck_ = nullptr;
     TableHistory* history_ = nullptr;
+    CellMarks* marks_ = nullptr;
+    QLabel* marksLabel_ = nullptr;
     std::array<RecordView*, 3> views_{};
     std::array<FilterBar*, 3> filterBars_{};
     QLabel* viewLabel_ = nullptr;

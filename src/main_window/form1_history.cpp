@@ -1,6 +1,8 @@
 // Undoing and redoing the changes of the goods tables: the history, its keys and menu entries,
 // and showing what an undo or redo changed.
 
+#include "main_window/cell_marks.h"
+#include "main_window/dataset_model.h"
 #include "main_window/db_grid.h"
 #include "main_window/form1.h"
 #include "main_window/table_history.h"
@@ -25,6 +27,16 @@ void TForm1::CreateHistory() {
         {{&TT, &DataSource1}, {&TTGroup, &DataSource3}, {&TTDisk, &DataSource4}}, this);
     connect(history_, &TableHistory::stepShown, this,
             [this](txt::TTextTable* table, const ChangedPlace&) { ShowChangedRecord(table); });
+    // Every row a step touches is checked as the conversion would read it.
+    marks_ = new CellMarks(goodsTables, settings_, this);
+    connect(history_, &TableHistory::rowsChanged, marks_, &CellMarks::rowsChanged);
+    connect(marks_, &CellMarks::marksChanged, this, [this] {
+        for (TDBGrid* grid : {DBGrid1, DBGrid3, DBGrid4})
+            grid->viewport()->update();
+        UpdateStatusBar();
+    });
+    for (TDBGrid* grid : {DBGrid1, DBGrid3, DBGrid4})
+        grid->dataModel().setCellMarks(marks_);
 
     const QString undoVerb = QStringLiteral("Скасувати");
     const QString redoVerb = QStringLiteral("Повторити");

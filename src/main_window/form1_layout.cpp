@@ -286,6 +286,11 @@ void TForm1::CreateStatusBar() {
     fileLabel_->setObjectName(QStringLiteral("fileLabel"));
     viewLabel_ = new QLabel;
     viewLabel_->setObjectName(QStringLiteral("viewLabel"));
+    marksLabel_ = new QLabel;
+    marksLabel_->setObjectName(QStringLiteral("marksLabel"));
+    marksLabel_->setToolTip(QStringLiteral(
+        "Позначені комірки таблиць: червоні конвертація не прийме, жовті запише інакше, ніж "
+        "набрано (або товар повторюється); причину видно в підказці комірки"));
     allErrorsButton_ = new QPushButton(QStringLiteral("Показати всі помилки"));
     allErrorsButton_->setObjectName(QStringLiteral("allErrorsButton"));
     allErrorsButton_->setToolTip(
@@ -294,6 +299,7 @@ void TForm1::CreateStatusBar() {
     connect(allErrorsButton_, &QPushButton::clicked, this, &TForm1::ShowRejectedCells);
     statusBar()->addWidget(recordLabel_);
     statusBar()->addWidget(viewLabel_);
+    statusBar()->addWidget(marksLabel_);
     statusBar()->addWidget(fileLabel_, 1);
     statusBar()->addPermanentWidget(allErrorsButton_);
     UpdateStatusBar();

@@ -2,11 +2,13 @@
 // frame every action runs in.
 
 #include "main_window/busy_indicator.h"
+#include "main_window/cell_marks.h"
 #include "main_window/db_grid.h"
 #include "main_window/form1.h"
 #include "main_window/record_view.h"
 #include "main_window/spreadsheet_view.h"
 #include "main_window/table_history.h"
+#include "rtl/ukrainian_plural.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -196,6 +198,21 @@ void TForm1::UpdateStatusBar() {
             QStringLiteral("Показано %1 з %2").arg(view->shownCount()).arg(view->totalCount()));
     else
         viewLabel_->clear();
+    const int refused = marks_ != nullptr ? marks_->refusedCount() : 0;
+    const int warnings = marks_ != nullptr ? marks_->warningCount() : 0;
+    QStringList marked;
+    if (refused > 0)
+        marked << QStringLiteral("не пройдуть перевірку: ") +
+                      rtl::counted(refused, QStringLiteral("комірка"), QStringLiteral("комірки"),
+                                   QStringLiteral("комірок"));
+    if (warnings > 0)
+        marked << QStringLiteral("попереджень: %1").arg(warnings);
+    QString marks = marked.join(QStringLiteral(" · "));
+    if (!marks.isEmpty())
+        marks[0] = marks[0].toUpper();
+    marksLabel_->setText(marks);
+    marksLabel_->setStyleSheet(refused > 0 ? QStringLiteral("QLabel { color: #b00000; }")
+                                           : QString());
     // The file the tables came from; the workbook name when it is only a proposal (nothing of
     // that name was opened or saved here).
     const QString open =

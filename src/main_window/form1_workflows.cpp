@@ -6,6 +6,7 @@
 #include "goods_database/workbook_conversion.h"
 #include "goods_database/workbook_template.h"
 #include "goods_database/xls_to_bin.h"
+#include "main_window/cell_marks.h"
 #include "main_window/db_grid.h"
 #include "main_window/form1.h"
 #include "main_window/record_view.h"
@@ -78,6 +79,7 @@ bool TForm1::LoadRegisterFile(const goods::RegisterFile& file) {
         TForm1& form;
         ~Loaded() {
             form.history_->reset();
+            form.marks_->reset();
             form.MarkTablesSaved();
         }
     } loaded{*this};
@@ -239,6 +241,7 @@ void TForm1::Button9Click() {
         table->Open();
     }
     history_->reset();
+    marks_->reset();
     openFile_.clear();
     MarkTablesSaved();
     Button10->setEnabled(false);
