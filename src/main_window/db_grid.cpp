@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStyle>
 #include <algorithm>
 
 namespace main_window {
@@ -64,6 +65,15 @@ TDBGrid::TDBGrid(std::vector<TColumn> columns, const ErrorBoundary& errors,
             userWidths_.push_back(horizontalHeader()->sectionSize(section));
     });
     connect(model_, &QAbstractItemModel::modelReset, this, &TDBGrid::applyColumnLayout);
+    // Fitting a column to its text takes the rows shown, not every row.
+    disconnect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this,
+               &QTableView::resizeColumnToContents);
+    connect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this,
+            &TDBGrid::fitColumn);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (!fittingLayout_)
+            fitTitleHeight();
+    });
     connect(delegate_, &GridDelegate::editorTextEdited, this, &TDBGrid::startEditing);
     connect(model_, &DataSetModel::charactersLost, this,
             [this](int row, int column, const QString& missing) {
@@ -98,25 +108,68 @@ int TDBGrid::scaledWidth(int layoutPixels) const {
     return static_cast<int>(layoutPixels * std::max(scale, 1.0) + 0.5);
 }
 
+int TDBGrid::cellMargins() const {
+    // The delegate's margins on both sides, the grid line and a pixel to spare.
+    return 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
+}
+
 void TDBGrid::applyColumnLayout() {
+    QHeaderView* header = horizontalHeader();
+    fittingLayout_ = true;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        const TColumn& column = columns_[i];
+        const int section = static_cast<int>(i);
+        // The layout's width is the least; codes and barcodes show all their digits.
+        const int digits =
+            column.Digits > 0
+                ? fontMetrics().horizontalAdvance(QString(column.Digits, u'9')) + cellMargins()
+                : 0;
+        const int width = i < userWidths_.size() && userWidths_[i] > 0
+                              ? userWidths_[i]
+                              : std::max(scaledWidth(column.Width), digits);
+        header->resizeSection(section, width);
+        setColumnHidden(section, !column.Visible);
+    }
+    fittingLayout_ = false;
+    fitTitleHeight();
+}
+
+void TDBGrid::fitTitleHeight() {
     QHeaderView* header = horizontalHeader();
     const QFontMetrics metrics = header->fontMetrics();
     int titleHeight = metrics.height();
     for (std::size_t i = 0; i < columns_.size(); ++i) {
-        const TColumn& column = columns_[i];
-        const int section = static_cast<int>(i);
-        const int width = i < userWidths_.size() && userWidths_[i] > 0 ? userWidths_[i]
-                                                                       : scaledWidth(column.Width);
-        header->resizeSection(section, width);
-        setColumnHidden(section, !column.Visible);
-        if (column.Visible) {
-            // Long titles wrap inside their column rather than being cut.
-            const QRect needed = metrics.boundingRect(QRect(0, 0, width - 8, 1000),
-                                                      Qt::TextWordWrap, column.shownTitle());
-            titleHeight = std::max(titleHeight, needed.height());
-        }
+        if (!columns_[i].Visible)
+            continue;
+        // Long titles wrap inside their column rather than being cut.
+        const int width = header->sectionSize(static_cast<int>(i));
+        const QRect needed = metrics.boundingRect(QRect(0, 0, std::max(width - 8, 1), 1000),
+                                                  Qt::TextWordWrap, columns_[i].shownTitle());
+        titleHeight = std::max(titleHeight, needed.height());
     }
     header->setFixedHeight(titleHeight + 10);
+}
+
+void TDBGrid::fitColumn(int column) {
+    if (column < 0 || static_cast<std::size_t>(column) >= columns_.size())
+        return;
+    const QFontMetrics cells = fontMetrics();
+    int width = 0;
+    const int rows = model_->rowCount();
+    if (rows > 0) {
+        const int top = std::max(rowAt(0), 0);
+        int bottom = rowAt(viewport()->height() - 1);
+        if (bottom < 0)
+            bottom = rows - 1;
+        for (int row = top; row <= bottom; ++row)
+            width = std::max(width,
+                             cells.horizontalAdvance(model_->index(row, column).data().toString()));
+    }
+    const QFontMetrics titles = horizontalHeader()->fontMetrics();
+    for (const QString& word :
+         columns_[static_cast<std::size_t>(column)].shownTitle().split(u' ', Qt::SkipEmptyParts))
+        width = std::max(width, titles.horizontalAdvance(word) + 4);
+    horizontalHeader()->resizeSection(column, width + cellMargins());
 }
 
 void TDBGrid::followActiveRow(int row) {

@@ -89,7 +89,14 @@ protected:
 
 private:
     void applyColumnLayout();
+    // The titles wrap in their columns: the header is as high as the tallest needs.
+    void fitTitleHeight();
     int scaledWidth(int layoutPixels) const;
+    // A double click on the divider after a column: as wide as its widest text in the rows shown
+    // (and the longest word of its title).
+    void fitColumn(int column);
+    // Room for the text of a cell besides the text itself.
+    int cellMargins() const;
     void followActiveRow(int row);
     bool moveTo(int row);
     void startEditing();
@@ -133,6 +140,8 @@ private:
     int columnBeforeReset_ = 0;
     // Set while the sort mark is put, which asks the model to sort.
     bool markingSort_ = false;
+    // Set while the columns are laid out, which resizes each.
+    bool fittingLayout_ = false;
 };
 
 } // namespace main_window

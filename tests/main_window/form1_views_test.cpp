@@ -251,4 +251,36 @@ TEST_F(Form, RowsAreEditedAddedAndDeletedWhileFilteredAndFilesTakeEveryRow) {
     EXPECT_EQ(form.TT.FieldByName(u"TCOD").AsString(), u"42");
 }
 
+// Codes and barcodes show every digit from the start; a double click on the divider after a
+// column fits it to the widest text of the rows shown (the layout's widths are the least).
+TEST_F(Form, CodesFitTheirColumnsAndADividerDoubleClickFitsAColumn) {
+    openWorkbook();
+    main_window::TDBGrid* grid = form.DBGrid1;
+    const QFontMetrics metrics = grid->fontMetrics();
+    const struct {
+        int column;
+        const char* widest;
+    } codes[] = {{1, "9999999999999"}, {3, "99999999999999"}, {12, "9999999999999"}};
+    for (const auto& code : codes) {
+        EXPECT_GT(grid->columnWidth(code.column),
+                  metrics.horizontalAdvance(QString::fromUtf8(code.widest)) + 4)
+            << code.column;
+    }
+    const int groupWidth = grid->columnWidth(0);
+
+    // The names: their widest is far narrower than the column laid out for them.
+    const QString widestName = QStringLiteral("Послуга із заточування ножів і ножиць, за 1 шт.");
+    QHeaderView* header = grid->horizontalHeader();
+    const int before = grid->columnWidth(13);
+    const QPoint divider(header->sectionViewportPosition(13) + header->sectionSize(13) - 1,
+                         header->height() / 2);
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, divider);
+    const int fitted = grid->columnWidth(13);
+    EXPECT_LT(fitted, before);
+    EXPECT_GE(fitted, metrics.horizontalAdvance(widestName));
+    EXPECT_LE(fitted, metrics.horizontalAdvance(widestName) + 24);
+    EXPECT_EQ(grid->columnWidth(0), groupWidth) << "the other columns stay";
+    EXPECT_EQ(header->sortIndicatorSection(), -1) << "a double click on a divider does not sort";
+}
+
 } // namespace
