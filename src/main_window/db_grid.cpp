@@ -475,44 +475,50 @@ void TDBGrid::writeCells(const std::vector<RecordTexts>& records) {
     followActiveRow(model_->activeRow());
 }
 
-void TDBGrid::clearSelectedCells() {
+std::optional<std::vector<QItemSelectionRange>> TDBGrid::blocksToWrite() {
     db::TDataSet* set = DataSet();
     if (set == nullptr || !set->Active())
-        return;
+        return std::nullopt;
     finishOpenEditor();
-    const std::vector<QItemSelectionRange> blocks = selectedBlocks();
+    std::vector<QItemSelectionRange> blocks = selectedBlocks();
     if (!errors_.run([set] { set->CheckBrowseMode(); }))
+        return std::nullopt;
+    return blocks;
+}
+
+std::vector<int> TDBGrid::shownColumnsOf(const QItemSelectionRange& block) const {
+    std::vector<int> columns = visibleColumnsFrom(block.left());
+    std::erase_if(columns, [&block](int column) { return column > block.right(); });
+    return columns;
+}
+
+void TDBGrid::clearSelectedCells() {
+    const auto blocks = blocksToWrite();
+    if (!blocks)
         return;
     std::vector<RecordTexts> records;
-    for (const QItemSelectionRange& block : blocks)
+    for (const QItemSelectionRange& block : *blocks)
         for (int row = block.top(); row <= block.bottom(); ++row) {
-            RecordTexts record{set->ViewRecordId(row), {}};
-            for (const int column : visibleColumnsFrom(block.left()))
-                if (column <= block.right())
-                    record.cells.emplace_back(column, QString());
+            RecordTexts record{DataSet()->ViewRecordId(row), {}};
+            for (const int column : shownColumnsOf(block))
+                record.cells.emplace_back(column, QString());
             records.push_back(std::move(record));
         }
     writeCells(records);
 }
 
 void TDBGrid::fillDown() {
-    db::TDataSet* set = DataSet();
-    if (set == nullptr || !set->Active())
-        return;
-    finishOpenEditor();
-    const std::vector<QItemSelectionRange> blocks = selectedBlocks();
-    if (!errors_.run([set] { set->CheckBrowseMode(); }))
+    const auto blocks = blocksToWrite();
+    if (!blocks)
         return;
     std::vector<RecordTexts> records;
-    for (const QItemSelectionRange& block : blocks) {
+    for (const QItemSelectionRange& block : *blocks) {
         const int source = block.height() > 1 ? block.top() : block.top() - 1;
         if (source < 0)
             continue;
-        std::vector<int> columns = visibleColumnsFrom(block.left());
-        std::erase_if(columns, [&block](int column) { return column > block.right(); });
         for (int row = source + 1; row <= block.bottom(); ++row) {
-            RecordTexts record{set->ViewRecordId(row), {}};
-            for (const int column : columns)
+            RecordTexts record{DataSet()->ViewRecordId(row), {}};
+            for (const int column : shownColumnsOf(block))
                 record.cells.emplace_back(column, model_->index(source, column).data().toString());
             records.push_back(std::move(record));
         }

@@ -15,6 +15,7 @@
 #include <QList>
 #include <QTableView>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -115,8 +116,13 @@ private:
         std::vector<std::pair<int, QString>> cells; // column, text
     };
     void writeCells(const std::vector<RecordTexts>& records);
-    // The selected blocks, shown columns only, the current cell when nothing is selected.
+    // The selected blocks, the current cell when nothing is selected.
     std::vector<QItemSelectionRange> selectedBlocks() const;
+    // The same once the open editor and the row being edited are done with; none when the
+    // dataset is closed or the row could not be left.
+    std::optional<std::vector<QItemSelectionRange>> blocksToWrite();
+    // The shown columns of a block.
+    std::vector<int> shownColumnsOf(const QItemSelectionRange& block) const;
     void copySelection() const;
     void pasteAtCurrent();
     // The columns a pasted block of that width fills from the current cell: every field when it
