@@ -1,6 +1,6 @@
 // The window on a large goods database: from "Вiдкрити BIN" to the first painted grid rows, a
-// full repaint of the goods grid, jumping to a far row, and the row buttons at the tables'
-// limits. The window is real (QT_QPA_PLATFORM=offscreen unless a display is given); painting goes
+// full repaint of the goods grid, jumping to a far row, the row buttons at the tables' limits, and
+// the everyday habits: sorting by a title, finding a barcode, filtering, undoing a paste. The window is real (QT_QPA_PLATFORM=offscreen unless a display is given); painting goes
 // into its backing store, as on screen.
 //
 // Each case repeats 5 times; the counters give the process's resident memory.
@@ -8,12 +8,21 @@
 #include "goods_data.h"
 #include "goods_database_file.h"
 #include "main_window/db_grid.h"
+#include "main_window/filter_bar.h"
+#include "main_window/find_bar.h"
 #include "main_window/form1.h"
+#include "main_window/table_history.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QHeaderView>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <deque>
@@ -186,6 +195,134 @@ void BM_DeleteGroupWithRenumbering(benchmark::State& state) {
 }
 BENCHMARK(BM_DeleteGroupWithRenumbering)
     ->Arg(1'000)
+    ->Arg(75'000)
+    ->Repetitions(kRepetitions)
+    ->Unit(benchmark::kMillisecond);
+
+// A click on the "Назва товару" title: the 75,000 goods ordered by name, ascending and then
+// descending in turn, the current record kept, and the paint.
+void BM_SortByName(benchmark::State& state) {
+    Window window(static_cast<int>(state.range(0)));
+    main_window::TDBGrid& grid = *window.form.DBGrid1;
+    window.form.TT.SetRecNo(window.form.TT.RecordCount() / 2);
+    const db::TRecordId current = window.form.TT.ViewRecordId(window.form.TT.ActiveRow());
+    bool descending = false;
+    for (auto _ : state) {
+        grid.SortBy(13, descending);
+        window.paintGoodsGrid();
+        descending = !descending;
+    }
+    if (grid.horizontalHeader()->sortIndicatorSection() != 13 ||
+        window.form.TT.ViewRecordId(window.form.TT.ActiveRow()) != current)
+        state.SkipWithError("not sorted, or another record current");
+    reportMemory(state);
+}
+BENCHMARK(BM_SortByName)
+    ->Arg(75'000)
+    ->Repetitions(kRepetitions)
+    ->Unit(benchmark::kMillisecond);
+
+// The find bar with the last goods' barcode typed in full, searching every column from the top:
+// the row found, the grid scrolled to it and painted.
+void BM_FindLastBarcode(benchmark::State& state) {
+    Window window(static_cast<int>(state.range(0)));
+    main_window::TForm1& form = window.form;
+    const txt::TStrGrid& goods = form.TT.Data();
+    const QString barcode = goods.Cells(3, goods.RowCount() - 1);
+    main_window::FindBar& bar = *form.findBar();
+    bar.open();
+    bar.edit()->setText(barcode);
+    bar.findChild<QComboBox*>(QStringLiteral("findScope"))->setCurrentIndex(1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        form.DBGrid1->setCurrentIndex(form.DBGrid1->model()->index(0, 0));
+        state.ResumeTiming();
+        emit bar.searchWanted(main_window::SearchDirection::Forward, false);
+        window.paintGoodsGrid();
+    }
+    if (form.TT.FieldByName(u"NNOM").AsString() != barcode)
+        state.SkipWithError("the barcode was not found");
+    reportMemory(state);
+}
+BENCHMARK(BM_FindLastBarcode)
+    ->Arg(75'000)
+    ->Repetitions(kRepetitions)
+    ->Unit(benchmark::kMillisecond);
+
+// "GROUP = 5" in the goods filter bar and Enter: the records of group 5 counted and shown; the
+// filter is taken off again outside the timing.
+void BM_FilterGroup5(benchmark::State& state) {
+    Window window(static_cast<int>(state.range(0)));
+    main_window::FilterBar& bar = *window.form.filterBar(0);
+    int shown = 0;
+    for (auto _ : state) {
+        emit bar.filterWanted(QStringLiteral("GROUP = 5"));
+        window.paintGoodsGrid();
+        state.PauseTiming();
+        shown = window.form.TT.RecordCount();
+        emit bar.filterWanted(QString());
+        state.ResumeTiming();
+    }
+    if (shown == 0 || shown >= window.form.TT.Data().RowCount())
+        state.SkipWithError("the filter showed no goods or all of them");
+    state.counters["shown"] = shown;
+    reportMemory(state);
+}
+BENCHMARK(BM_FilterGroup5)
+    ->Arg(75'000)
+    ->Repetitions(kRepetitions)
+    ->Unit(benchmark::kMillisecond);
+
+// Ctrl+Z after a block of 1,000 names was pasted over goods 30,001 to 31,000: the rows as they
+// were, in their places, and the paint; the paste is redone outside the timing.
+void BM_UndoPaste1000(benchmark::State& state) {
+    Window window(static_cast<int>(state.range(0)));
+    main_window::TForm1& form = window.form;
+    main_window::TDBGrid& grid = *form.DBGrid1;
+    QString block;
+    for (int i = 0; i < 1'000; ++i)
+        block += QStringLiteral("Вставлена назва %1\n").arg(i);
+    QGuiApplication::clipboard()->setText(block);
+    grid.setFocus();
+    grid.setCurrentIndex(grid.model()->index(30'000, 13));
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&grid, &paste);
+    form.runAction([] {});
+    if (form.History().stack().count() != 1)
+        state.SkipWithError("the paste was not one step");
+    for (auto _ : state) {
+        form.runAction([&form] { form.UndoChange(); });
+        window.paintGoodsGrid();
+        state.PauseTiming();
+        if (form.TT.FieldByName(u"NAME").AsString().startsWith(u"Вставлена"))
+            state.SkipWithError("the paste was not undone");
+        form.runAction([&form] { form.RedoChange(); });
+        state.ResumeTiming();
+    }
+    reportMemory(state);
+}
+BENCHMARK(BM_UndoPaste1000)
+    ->Arg(75'000)
+    ->Repetitions(kRepetitions)
+    ->Unit(benchmark::kMillisecond);
+
+// A cell of the goods table typed and its row left: the post, and the history finding the one
+// row that changed among 75,000 (what every posted row costs besides the grid).
+void BM_PostOneCell(benchmark::State& state) {
+    Window window(static_cast<int>(state.range(0)));
+    main_window::TForm1& form = window.form;
+    QAbstractItemModel& model = *form.DBGrid1->model();
+    int round = 0;
+    for (auto _ : state) {
+        model.setData(model.index(40'000, 13), QStringLiteral("Назва %1").arg(++round),
+                      Qt::EditRole);
+        form.TT.Post();
+        form.History().record();
+        window.paintGoodsGrid();
+    }
+    reportMemory(state);
+}
+BENCHMARK(BM_PostOneCell)
     ->Arg(75'000)
     ->Repetitions(kRepetitions)
     ->Unit(benchmark::kMillisecond);

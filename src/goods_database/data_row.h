@@ -41,22 +41,32 @@ public:
     // lostColumns, when given, receives the columns whose text lost characters to code page 1251.
     DataRow(spreadsheet::SheetTable& table, int row, const rtl::FormatSettings& settings,
             std::vector<int>* lostColumns = nullptr)
-        : table_(table)
+        : table_(&table)
         , row_(row)
         , settings_(settings)
         , lostColumns_(lostColumns) {}
+    // A row that is not a sheet's: the texts of a table's record, one per column (row 0).
+    DataRow(std::span<const QString> texts, const rtl::FormatSettings& settings)
+        : texts_(texts)
+        , row_(0)
+        , settings_(settings)
+        , lostColumns_(nullptr) {}
 
     // The cell's text; a cell that does not exist reads as empty text.
     QString CellText(int column) const {
         if (substituted(column))
             return substitutes_[static_cast<std::size_t>(column)];
-        return table_.CreateCell(row_, column).AsString();
+        if (table_ == nullptr)
+            return textAt(column).toString();
+        return table_->CreateCell(row_, column).AsString();
     }
     // The same text without a copy for a text cell; another cell's text goes into buffer.
     QStringView CellText(int column, QString& buffer) const {
         if (substituted(column))
             return substitutes_[static_cast<std::size_t>(column)];
-        if (const auto text = table_.TextView(row_, column))
+        if (table_ == nullptr)
+            return textAt(column);
+        if (const auto text = table_->TextView(row_, column))
             return *text;
         buffer = CellText(column);
         return buffer;
@@ -98,13 +108,19 @@ public:
 
 private:
     QStringView numericText(int column, QString& buffer) const;
+    QStringView textAt(int column) const {
+        return column >= 0 && static_cast<std::size_t>(column) < texts_.size()
+                   ? QStringView(texts_[static_cast<std::size_t>(column)])
+                   : QStringView();
+    }
     [[noreturn]] void rejectRange(int column, std::int64_t min, std::int64_t max) const;
     bool substituted(int column) const {
         return column < 64 && (substitutedColumns_ >> column & 1u) != 0 &&
                static_cast<std::size_t>(column) < substitutes_.size();
     }
 
-    spreadsheet::SheetTable& table_;
+    spreadsheet::SheetTable* table_ = nullptr;
+    std::span<const QString> texts_;
     int row_;
     const rtl::FormatSettings& settings_;
     std::vector<int>* lostColumns_;

@@ -14,12 +14,14 @@ QString numberKey(const QString& text) {
     return isNumber ? QString::number(number) : trimmed;
 }
 
-int countGoodsNaming(const txt::TTextTable& TT, int goodsField, const QString& number) {
-    const QString key = numberKey(number);
+int countGoodsNaming(const txt::TTextTable& TT, int goodsField, const QStringList& numbers) {
+    QSet<QString> keys;
+    for (const QString& number : numbers)
+        keys.insert(numberKey(number));
     const txt::TStrGrid& grid = TT.Data();
     int count = 0;
-    for (int position = 0; position < TT.RecordCount(); ++position)
-        if (numberKey(grid.Cells(goodsField, TT.DataIndex(position).Indx)) == key)
+    for (int row = 0; row < grid.RowCount(); ++row)
+        if (keys.contains(numberKey(grid.Cells(goodsField, row))))
             ++count;
     return count;
 }
@@ -33,21 +35,22 @@ QStringList numbersInOrder(const txt::TTextTable& numbered) {
 }
 
 void followRenumbering(txt::TTextTable& TT, int goodsField, const QStringList& numbersBefore,
-                       int deleted) {
+                       const QSet<int>& deleted) {
     QHash<QString, QString> renumbered;
     int next = 1;
     for (qsizetype i = 0; i < numbersBefore.size(); ++i) {
-        if (i == deleted)
+        if (deleted.contains(static_cast<int>(i)))
             continue;
         const QString key = numberKey(numbersBefore[i]);
         if (!renumbered.contains(key))
             renumbered.insert(key, QString::number(next));
         ++next;
     }
-    // The deleted number goes from its goods, unless another record still holds it.
-    if (deleted >= 0 && deleted < numbersBefore.size() &&
-        !renumbered.contains(numberKey(numbersBefore[deleted])))
-        renumbered.insert(numberKey(numbersBefore[deleted]), QString());
+    // A deleted number goes from its goods, unless another record still holds it.
+    for (const int gone : deleted)
+        if (gone >= 0 && gone < numbersBefore.size() &&
+            !renumbered.contains(numberKey(numbersBefore[gone])))
+            renumbered.insert(numberKey(numbersBefore[gone]), QString());
     for (auto it = renumbered.begin(); it != renumbered.end();)
         it = it.key() == it.value() ? renumbered.erase(it) : std::next(it);
     if (renumbered.isEmpty() || TT.RecordCount() == 0)

@@ -5,6 +5,7 @@
 
 #include "TxtTable/text_table.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -13,17 +14,18 @@ namespace goods {
 // The same number for "5", " 5" and "05"; other texts as they stand, trimmed.
 QString numberKey(const QString& text);
 
-// How many goods (TT) hold the number in the field (GROUP or DISCOUNT).
-int countGoodsNaming(const txt::TTextTable& TT, int goodsField, const QString& number);
+// How many goods (TT) hold one of the numbers in the field (GROUP or DISCOUNT): every record the
+// table holds, those a filter hides too.
+int countGoodsNaming(const txt::TTextTable& TT, int goodsField, const QStringList& numbers);
 
 // The first field of every record of a groups or discounts table, in the order its cursor walks.
 QStringList numbersInOrder(const txt::TTextTable& numbered);
 
-// After the record at position deleted (from 0) of the numbers before was deleted and the rest
-// were numbered 1, 2, 3 in the same order: every goods record whose field named an old number
-// gets the new one, those of the deleted number an empty field; other goods keep theirs. A number
-// held by two records stays with the first.
+// After the records at the positions deleted (from 0) of the numbers before were deleted and the
+// rest were numbered 1, 2, 3 in the same order: every goods record whose field named an old number
+// gets the new one, those of a deleted number an empty field; other goods keep theirs. A number
+// held by two records stays with the first kept.
 void followRenumbering(txt::TTextTable& TT, int goodsField, const QStringList& numbersBefore,
-                       int deleted);
+                       const QSet<int>& deleted);
 
 } // namespace goods

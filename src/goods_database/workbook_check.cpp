@@ -2,7 +2,9 @@
 
 #include "TxtTable/str_grid.h"
 #include "goods_database/data_row.h"
+#include "goods_database/goods_identity.h"
 #include "goods_database/goods_records.h"
+#include "goods_database/row_check.h"
 #include "goods_database/sheet_converters.h"
 #include "goods_database/xls_to_bin.h"
 #include "rtl/date_time.h"
@@ -12,52 +14,40 @@
 #include <algorithm>
 #include <bit>
 #include <optional>
+#include <unordered_map>
 
 namespace goods {
 namespace {
 
-// For each column a text that passes its test, standing in for a rejected cell so that the
-// rest of its row is still tested.
-std::vector<QString> acceptedTexts(SheetKind kind, const rtl::FormatSettings& settings) {
-    const QString zero = QStringLiteral("0");
-    switch (kind) {
-    case SheetKind::Goods:
-        return {QStringLiteral("1"),
-                QStringLiteral("1"),
-                zero,
-                zero,
-                kTaxLetters.left(1),
-                kPieceUnit,
-                zero,
-                zero,
-                kItemKinds[0],
-                zero,
-                zero,
-                zero,
-                zero,
-                QStringLiteral("-")};
-    case SheetKind::Groups:
-        // In the short layout column B is the name, which "0" also passes as.
-        return {QStringLiteral("1"), zero, zero, QStringLiteral("-")};
-    case SheetKind::Discounts: {
-        const QString firstDay = rtl::dateToText(*rtl::encodeDate(2001, 1, 1), settings);
-        std::vector<QString> texts{QStringLiteral("1"),
-                                   zero,
-                                   zero,
-                                   zero,
-                                   zero,
-                                   zero,
-                                   zero,
-                                   firstDay,
-                                   firstDay,
-                                   QStringLiteral("00:00"),
-                                   QStringLiteral("00:00")};
-        texts.resize(texts.size() + 7, zero);
-        return texts;
+// The goods seen so far by their identity, to warn about a later row that repeats one.
+class RepeatedGoods {
+public:
+    template <class Tell>
+    void check(spreadsheet::SheetTable& table, int row, Tell tell) {
+        const auto text = [&](int column) {
+            return table.CreateCell(row, column).AsString();
+        };
+        const std::optional<GoodsIdentity> identity = goodsIdentity(
+            text(goods_column::Code), text(goods_column::Party), text(goods_column::Barcode));
+        if (!identity)
+            return;
+        const auto [first, isFirst] = firstRows_.try_emplace(*identity, row);
+        if (isFirst)
+            return;
+        RejectedCell told{0,
+                          QString(),
+                          row,
+                          goods_column::Code,
+                          text(goods_column::Code),
+                          repeatedGoodsReason(first->second + 1),
+                          row};
+        told.warning = true;
+        tell(std::move(told));
     }
-    }
-    return {};
-}
+
+private:
+    std::unordered_map<GoodsIdentity, int, GoodsIdentityHash> firstRows_;
+};
 
 // Sets the active sheet back however the walk ends, telling the view once.
 class ActiveSheetKeeper {
@@ -110,8 +100,7 @@ CheckedCells FindRejectedCells(spreadsheet::Workbook& workbook, rtl::UserInterac
     const ActiveSheetKeeper keeper(workbook);
     CheckedCells result;
     std::vector<RejectedCell>& rejected = result.cells;
-    std::vector<std::uint8_t> record;
-    std::vector<CellNote> notes;
+    RepeatedGoods duplicates;
     for (const SheetKind kind : kSheetKinds) {
         const int sheet = static_cast<int>(kind);
         workbook.SetActiveSheetIndex(sheet);
@@ -142,43 +131,24 @@ CheckedCells FindRejectedCells(spreadsheet::Workbook& workbook, rtl::UserInterac
                 continue;
             }
             endEmptyRun(r);
-            // Each rejected cell is replaced by an accepted text and the row converted again,
-            // so a row without faults is converted once, as the conversion would.
-            std::uint64_t replaced = 0;
-            for (;;) {
-                DataRow row(table, r, workbook.formatSettings());
-                row.substitute(substitutes, replaced);
-                notes.clear();
-                row.setNotes(&notes);
-                record.clear();
-                try {
-                    convertRow(kind, row, shortGroups, record);
-                } catch (const CellRejected& cell) {
-                    rejected.push_back({sheet, caption, r, cell.column,
-                                        table.CreateCell(r, cell.column).AsString(), cell.reason,
-                                        r});
-                    const std::uint64_t bit =
-                        cell.column < 64 ? std::uint64_t(1) << cell.column : 0;
-                    // A column beyond the stand-ins, or one whose stand-in failed, ends the row.
-                    if (bit == 0 || (replaced & bit) != 0 ||
-                        static_cast<std::size_t>(cell.column) >= substitutes.size())
-                        break;
-                    replaced |= bit;
-                    continue;
-                }
-                for (const CellNote& cellNote : notes) {
-                    RejectedCell told{sheet,
-                                      caption,
-                                      r,
-                                      cellNote.column,
-                                      table.CreateCell(r, cellNote.column).AsString(),
-                                      cellNote.reason,
-                                      r};
-                    told.warning = true;
-                    rejected.push_back(told);
-                }
-                break;
+            for (const CellProblem& problem : checkRow(kind, shortGroups, substitutes, [&] {
+                     return DataRow(table, r, workbook.formatSettings());
+                 })) {
+                RejectedCell found{sheet,
+                                   caption,
+                                   r,
+                                   problem.column,
+                                   table.CreateCell(r, problem.column).AsString(),
+                                   problem.reason,
+                                   r};
+                found.warning = problem.warning;
+                rejected.push_back(found);
             }
+            if (kind == SheetKind::Goods)
+                duplicates.check(table, r, [&](RejectedCell told) {
+                    told.sheetCaption = caption;
+                    rejected.push_back(std::move(told));
+                });
             result.cut = rejected.size() >= kMaxListedCells;
         }
         endEmptyRun(table.Rows());

@@ -2,8 +2,10 @@
 
 #include "db/dataset.h"
 #include "main_window/error_boundary.h"
+#include "main_window/record_cursor.h"
 #include "rtl/codepage1251.h"
 
+#include <QBrush>
 #include <QScopedValueRollback>
 
 namespace main_window {
@@ -47,7 +49,15 @@ void DataSetModel::moveActiveTo(int row) {
     const QPersistentModelIndex target(index(row, 0));
     set->CheckBrowseMode();
     // A cancelled insert takes its row with it.
-    if (target.isValid() && target.row() != set->ActiveRow())
+    if (!target.isValid() || target.row() == set->ActiveRow())
+        return;
+    // A record number is a place in the table's order, which is a row only while no filter hides
+    // records.
+    auto* table = dynamic_cast<txt::TTextTable*>(set);
+    const db::TRecordId record = set->ViewRecordId(target.row());
+    if (table != nullptr && record != 0 && (table->Filtered() || table->RangeApplied()))
+        goToRecord(*table, record);
+    else
         set->SetRecNo(target.row() + 1);
 }
 
@@ -65,6 +75,8 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
         return column < columns_.size() ? QVariant(columns_[column].Alignment | Qt::AlignVCenter)
                                         : QVariant();
     }
+    if (role == Qt::BackgroundRole || role == Qt::ToolTipRole)
+        return markData(index, role);
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     const db::TField* field = fieldAt(index.column());
@@ -72,6 +84,25 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
     if (field == nullptr || row < 0 || index.row() >= rows_)
         return {};
     return dataSet()->ViewText(row, *field);
+}
+
+QVariant DataSetModel::markData(const QModelIndex& index, int role) const {
+    const db::TDataSet* set = dataSet();
+    if (marks_ == nullptr || set == nullptr || !Active() || !marks_->anyMarks(*set))
+        return {};
+    const auto column = static_cast<std::size_t>(index.column());
+    const int row = datasetRow(index.row());
+    if (column >= fieldIndexes_.size() || fieldIndexes_[column] < 0 || row < 0)
+        return {};
+    const CellMark* mark = marks_->markOf(*set, set->ViewRecordId(row), fieldIndexes_[column]);
+    if (mark == nullptr)
+        return {};
+    if (role == Qt::ToolTipRole)
+        return mark->reason;
+    // Refused: the conversion stops there; warned: it writes the cell otherwise than typed.
+    static const QBrush refused(QColor(0xf8, 0xc8, 0xc8));
+    static const QBrush warned(QColor(0xfc, 0xec, 0xb0));
+    return mark->warning ? warned : refused;
 }
 
 QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -126,6 +157,10 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     return done;
 }
 
+void DataSetModel::sort(int column, Qt::SortOrder order) {
+    emit sortWanted(column, order);
+}
+
 // --- What the dataset tells ---
 
 void DataSetModel::reset() {
@@ -162,11 +197,15 @@ int DataSetModel::datasetRow(int row) const {
 
 void DataSetModel::resolveFields() {
     fields_.assign(columns_.size(), nullptr);
+    fieldIndexes_.assign(columns_.size(), -1);
     db::TDataSet* set = dataSet();
     if (set == nullptr || !Active())
         return;
-    for (std::size_t i = 0; i < columns_.size(); ++i)
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
         fields_[i] = set->FindField(columns_[i].FieldName);
+        if (fields_[i] != nullptr)
+            fieldIndexes_[i] = set->Fields().IndexOf(*fields_[i]);
+    }
 }
 
 void DataSetModel::indicatorChanged() {

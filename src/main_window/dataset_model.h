@@ -6,6 +6,7 @@
 // insert an inserted row, so that views keep their place and their open editor.
 
 #include "db/data_source.h"
+#include "main_window/cell_mark.h"
 #include "main_window/grid_columns.h"
 
 #include <QAbstractTableModel>
@@ -24,6 +25,8 @@ public:
                  QObject* parent = nullptr);
 
     void setDataSource(db::TDataSource* source);
+    // Marks painted on cells (a colour and a tooltip); none by default.
+    void setCellMarks(const CellMarkSource* marks) { marks_ = marks; }
     db::TDataSource* dataSource() const { return DataSource(); }
     db::TDataSet* dataSet() const { return DataSet(); }
     // The field a column shows; null when the dataset lacks it or is closed.
@@ -46,6 +49,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // Puts the record in edit state and sets the field; a refusal is shown and gives false.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    // The rows are ordered by whoever owns the dataset: the view asking is told (sortWanted).
+    void sort(int column, Qt::SortOrder order) override;
 
 signals:
     // The active record moved to another row (or its row moved).
@@ -55,6 +60,8 @@ signals:
     // Text set through setData had characters the table's code page lacks (they are stored as
     // "?"); missing holds them.
     void charactersLost(int row, int column, const QString& missing);
+    // A view asks for the rows in the order of a column (-1: as the dataset keeps them).
+    void sortWanted(int column, Qt::SortOrder order);
 
 private:
     // --- What the dataset tells ---
@@ -72,10 +79,14 @@ private:
     void resolveFields();
     void indicatorChanged();
     void rowTextsChanged(int row);
+    QVariant markData(const QModelIndex& index, int role) const;
 
     const std::vector<TColumn>& columns_;
     const ErrorBoundary& errors_;
     std::vector<db::TField*> fields_;
+    // Each column's field by its index in the dataset; -1 when the dataset lacks it.
+    std::vector<int> fieldIndexes_;
+    const CellMarkSource* marks_ = nullptr;
     // What the attached views were last told. The dataset is already past a change when it tells
     // of it, so while views are told that it is about to happen, the rows are mapped back.
     int rows_ = 0;

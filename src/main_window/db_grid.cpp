@@ -10,10 +10,13 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QStyle>
 #include <algorithm>
 
 namespace main_window {
@@ -55,11 +58,22 @@ TDBGrid::TDBGrid(std::vector<TColumn> columns, const ErrorBoundary& errors,
     connect(model_, &DataSetModel::pendingEditWanted, this, &TDBGrid::commitOpenEditor);
     // A reset forgets the header's sections: the widths the user left are put back.
     connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        if (currentIndex().isValid())
+            columnBeforeReset_ = currentIndex().column();
         userWidths_.clear();
         for (int section = 0; section < horizontalHeader()->count(); ++section)
             userWidths_.push_back(horizontalHeader()->sectionSize(section));
     });
     connect(model_, &QAbstractItemModel::modelReset, this, &TDBGrid::applyColumnLayout);
+    // Fitting a column to its text takes the rows shown, not every row.
+    disconnect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this,
+               &QTableView::resizeColumnToContents);
+    connect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this,
+            &TDBGrid::fitColumn);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (!fittingLayout_)
+            fitTitleHeight();
+    });
     connect(delegate_, &GridDelegate::editorTextEdited, this, &TDBGrid::startEditing);
     connect(model_, &DataSetModel::charactersLost, this,
             [this](int row, int column, const QString& missing) {
@@ -94,25 +108,68 @@ int TDBGrid::scaledWidth(int layoutPixels) const {
     return static_cast<int>(layoutPixels * std::max(scale, 1.0) + 0.5);
 }
 
+int TDBGrid::cellMargins() const {
+    // The delegate's margins on both sides, the grid line and a pixel to spare.
+    return 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
+}
+
 void TDBGrid::applyColumnLayout() {
+    QHeaderView* header = horizontalHeader();
+    fittingLayout_ = true;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        const TColumn& column = columns_[i];
+        const int section = static_cast<int>(i);
+        // The layout's width is the least; codes and barcodes show all their digits.
+        const int digits =
+            column.Digits > 0
+                ? fontMetrics().horizontalAdvance(QString(column.Digits, u'9')) + cellMargins()
+                : 0;
+        const int width = i < userWidths_.size() && userWidths_[i] > 0
+                              ? userWidths_[i]
+                              : std::max(scaledWidth(column.Width), digits);
+        header->resizeSection(section, width);
+        setColumnHidden(section, !column.Visible);
+    }
+    fittingLayout_ = false;
+    fitTitleHeight();
+}
+
+void TDBGrid::fitTitleHeight() {
     QHeaderView* header = horizontalHeader();
     const QFontMetrics metrics = header->fontMetrics();
     int titleHeight = metrics.height();
     for (std::size_t i = 0; i < columns_.size(); ++i) {
-        const TColumn& column = columns_[i];
-        const int section = static_cast<int>(i);
-        const int width = i < userWidths_.size() && userWidths_[i] > 0 ? userWidths_[i]
-                                                                       : scaledWidth(column.Width);
-        header->resizeSection(section, width);
-        setColumnHidden(section, !column.Visible);
-        if (column.Visible) {
-            // Long titles wrap inside their column rather than being cut.
-            const QRect needed = metrics.boundingRect(QRect(0, 0, width - 8, 1000),
-                                                      Qt::TextWordWrap, column.shownTitle());
-            titleHeight = std::max(titleHeight, needed.height());
-        }
+        if (!columns_[i].Visible)
+            continue;
+        // Long titles wrap inside their column rather than being cut.
+        const int width = header->sectionSize(static_cast<int>(i));
+        const QRect needed = metrics.boundingRect(QRect(0, 0, std::max(width - 8, 1), 1000),
+                                                  Qt::TextWordWrap, columns_[i].shownTitle());
+        titleHeight = std::max(titleHeight, needed.height());
     }
     header->setFixedHeight(titleHeight + 10);
+}
+
+void TDBGrid::fitColumn(int column) {
+    if (column < 0 || static_cast<std::size_t>(column) >= columns_.size())
+        return;
+    const QFontMetrics cells = fontMetrics();
+    int width = 0;
+    const int rows = model_->rowCount();
+    if (rows > 0) {
+        const int top = std::max(rowAt(0), 0);
+        int bottom = rowAt(viewport()->height() - 1);
+        if (bottom < 0)
+            bottom = rows - 1;
+        for (int row = top; row <= bottom; ++row)
+            width = std::max(width,
+                             cells.horizontalAdvance(model_->index(row, column).data().toString()));
+    }
+    const QFontMetrics titles = horizontalHeader()->fontMetrics();
+    for (const QString& word :
+         columns_[static_cast<std::size_t>(column)].shownTitle().split(u' ', Qt::SkipEmptyParts))
+        width = std::max(width, titles.horizontalAdvance(word) + 4);
+    horizontalHeader()->resizeSection(column, width + cellMargins());
 }
 
 void TDBGrid::followActiveRow(int row) {
@@ -121,7 +178,7 @@ void TDBGrid::followActiveRow(int row) {
     const QModelIndex current = currentIndex();
     if (current.isValid() && current.row() == row)
         return;
-    int column = current.isValid() ? current.column() : 0;
+    int column = current.isValid() ? current.column() : columnBeforeReset_;
     while (column < model_->columnCount() && isColumnHidden(column))
         ++column;
     // After a reset the view has not laid out its rows yet: scrolling would stop at the top.
@@ -180,6 +237,32 @@ void TDBGrid::finishOpenEditor() {
     }
 }
 
+void TDBGrid::enableSorting() {
+    QHeaderView* header = horizontalHeader();
+    // A third click takes the order back to storage order.
+    header->setSortIndicatorClearable(true);
+    connect(model_, &DataSetModel::sortWanted, this, [this](int column, Qt::SortOrder order) {
+        if (markingSort_ || !SortBy)
+            return;
+        finishOpenEditor();
+        SortBy(column, order == Qt::DescendingOrder);
+    });
+    markingSort_ = true;
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    setSortingEnabled(true);
+    markingSort_ = false;
+}
+
+void TDBGrid::showSortIndicator(int column, bool descending) {
+    QHeaderView* header = horizontalHeader();
+    const Qt::SortOrder order = descending ? Qt::DescendingOrder : Qt::AscendingOrder;
+    if (header->sortIndicatorSection() == column && header->sortIndicatorOrder() == order)
+        return;
+    markingSort_ = true;
+    header->setSortIndicator(column, order);
+    markingSort_ = false;
+}
+
 void TDBGrid::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy)) {
         copySelection();
@@ -211,6 +294,16 @@ void TDBGrid::keyPressEvent(QKeyEvent* event) {
             deleteRow();
             return;
         }
+        if (modifiers == Qt::NoModifier) {
+            clearSelectedCells();
+            return;
+        }
+        break;
+    case Qt::Key_D:
+        if (modifiers == Qt::ControlModifier) {
+            fillDown();
+            return;
+        }
         break;
     case Qt::Key_F4:
         if (modifiers == Qt::NoModifier && openPickList(event))
@@ -231,6 +324,32 @@ void TDBGrid::keyPressEvent(QKeyEvent* event) {
         break;
     }
     QTableView::keyPressEvent(event);
+}
+
+void TDBGrid::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    menu.addActions(HistoryActions);
+    if (!HistoryActions.isEmpty())
+        menu.addSeparator();
+    const auto add = [&](const QString& text, const QKeySequence& keys, auto action) {
+        QAction* added = menu.addAction(text, this, action);
+        added->setShortcut(keys);
+        // Only shown: the grid's keys do the work.
+        added->setShortcutContext(Qt::WidgetShortcut);
+        return added;
+    };
+    add(QStringLiteral("Копіювати"), QKeySequence::Copy, [this] { copySelection(); });
+    add(QStringLiteral("Вставити"), QKeySequence::Paste, [this] { pasteAtCurrent(); });
+    add(QStringLiteral("Очистити комірки"), QKeySequence(Qt::Key_Delete),
+        [this] { clearSelectedCells(); });
+    add(QStringLiteral("Заповнити вниз"), QKeySequence(Qt::CTRL | Qt::Key_D),
+        [this] { fillDown(); });
+    menu.addSeparator();
+    const std::size_t rows = selectedRecords().size();
+    add(rows > 1 ? QStringLiteral("Видалити рядки (%1)").arg(rows)
+                 : QStringLiteral("Видалити рядок"),
+        QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { deleteRow(); });
+    menu.exec(event->globalPos());
 }
 
 bool TDBGrid::openPickList(QKeyEvent* event) {
@@ -298,6 +417,113 @@ void TDBGrid::deleteRow() {
     if (set == nullptr || set->IsEmpty() || !user_.askYesNo(kDeleteRowQuestion))
         return;
     errors_.run([set] { set->Delete(); });
+}
+
+std::vector<QItemSelectionRange> TDBGrid::selectedBlocks() const {
+    std::vector<QItemSelectionRange> blocks;
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        if (range.isValid())
+            blocks.push_back(range);
+    if (blocks.empty() && currentIndex().isValid())
+        blocks.emplace_back(currentIndex());
+    return blocks;
+}
+
+std::vector<db::TRecordId> TDBGrid::selectedRecords() const {
+    const db::TDataSet* set = DataSet();
+    if (set == nullptr || !set->Active())
+        return {};
+    std::vector<int> rows;
+    for (const QItemSelectionRange& block : selectedBlocks())
+        for (int row = block.top(); row <= block.bottom(); ++row)
+            rows.push_back(row);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    std::vector<db::TRecordId> records;
+    for (const int row : rows)
+        if (const db::TRecordId record = set->ViewRecordId(row); record != 0)
+            records.push_back(record);
+    return records;
+}
+
+void TDBGrid::writeCells(const std::vector<RecordTexts>& records) {
+    db::TDataSet* set = DataSet();
+    if (set == nullptr || records.empty())
+        return;
+    moving_ = true;
+    errors_.run([&] {
+        for (const RecordTexts& record : records) {
+            const int row = set->ViewRowOfRecordId(record.record);
+            if (row < 0)
+                continue;
+            model_->moveActiveTo(row);
+            bool edited = false;
+            for (const auto& [column, text] : record.cells) {
+                db::TField* field = model_->fieldAt(column);
+                if (field == nullptr || field->AsString() == text)
+                    continue;
+                if (!edited)
+                    set->Edit();
+                edited = true;
+                field->SetAsString(text);
+            }
+            if (edited)
+                set->Post();
+        }
+    });
+    moving_ = false;
+    followActiveRow(model_->activeRow());
+}
+
+std::optional<std::vector<QItemSelectionRange>> TDBGrid::blocksToWrite() {
+    db::TDataSet* set = DataSet();
+    if (set == nullptr || !set->Active())
+        return std::nullopt;
+    finishOpenEditor();
+    std::vector<QItemSelectionRange> blocks = selectedBlocks();
+    if (!errors_.run([set] { set->CheckBrowseMode(); }))
+        return std::nullopt;
+    return blocks;
+}
+
+std::vector<int> TDBGrid::shownColumnsOf(const QItemSelectionRange& block) const {
+    std::vector<int> columns = visibleColumnsFrom(block.left());
+    std::erase_if(columns, [&block](int column) { return column > block.right(); });
+    return columns;
+}
+
+void TDBGrid::clearSelectedCells() {
+    const auto blocks = blocksToWrite();
+    if (!blocks)
+        return;
+    std::vector<RecordTexts> records;
+    for (const QItemSelectionRange& block : *blocks)
+        for (int row = block.top(); row <= block.bottom(); ++row) {
+            RecordTexts record{DataSet()->ViewRecordId(row), {}};
+            for (const int column : shownColumnsOf(block))
+                record.cells.emplace_back(column, QString());
+            records.push_back(std::move(record));
+        }
+    writeCells(records);
+}
+
+void TDBGrid::fillDown() {
+    const auto blocks = blocksToWrite();
+    if (!blocks)
+        return;
+    std::vector<RecordTexts> records;
+    for (const QItemSelectionRange& block : *blocks) {
+        const int source = block.height() > 1 ? block.top() : block.top() - 1;
+        if (source < 0)
+            continue;
+        for (int row = source + 1; row <= block.bottom(); ++row) {
+            RecordTexts record{DataSet()->ViewRecordId(row), {}};
+            for (const int column : shownColumnsOf(block))
+                record.cells.emplace_back(column, model_->index(source, column).data().toString());
+            records.push_back(std::move(record));
+        }
+    }
+    writeCells(records);
 }
 
 std::vector<int> TDBGrid::visibleColumnsFrom(int column) const {

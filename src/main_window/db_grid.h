@@ -5,13 +5,17 @@
 // text changes), leaving the row posts it, Esc drops the cell's edit and a second Esc the
 // record's. Insert inserts a row, Down on the last row appends one (on a new row being typed it
 // keeps that row first), Ctrl+Delete deletes after a question, Ctrl+C and Ctrl+V copy and paste
-// tab-separated blocks through the dataset.
+// tab-separated blocks through the dataset, Delete empties the selected cells and Ctrl+D fills
+// them down from the top row of the selection.
 
 #include "db/dataset.h"
 #include "main_window/grid_columns.h"
 
+#include <QItemSelectionRange>
+#include <QList>
 #include <QTableView>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -52,6 +56,14 @@ public:
     db::TDataSet::TNewRecordValues NewRowValues;
     // What Ctrl+Delete does; none: asks kDeleteRowQuestion and deletes the current row.
     std::function<void()> OnDeleteRow;
+    // Undo and redo of the window, first in the grid's menu.
+    QList<QAction*> HistoryActions;
+    // What a click on a column's title does: the rows in the order of that column, ascending,
+    // then descending, then as stored (column -1). Titles sort once enableSorting was called.
+    std::function<void(int column, bool descending)> SortBy;
+    void enableSorting();
+    // The title's sort mark, without sorting (-1: none).
+    void showSortIndicator(int column, bool descending);
 
     using QTableView::edit;
     // Puts the text of the editor open now into its field.
@@ -61,15 +73,31 @@ public:
     // Moves to the first row whose text in the current column begins with the text, letter case
     // ignored, through the dataset's Locate; false when no row does.
     bool searchCurrentColumn(const QString& prefix);
+    // The records of the rows the selection covers, in row order; the current row's when nothing
+    // is selected; none for a row being inserted.
+    std::vector<db::TRecordId> selectedRecords() const;
+    // Delete: the selected cells of the shown columns become empty.
+    void clearSelectedCells();
+    // Ctrl+D: each selected block's top row is copied into the rows below it; a block of one row
+    // takes the row above it.
+    void fillDown();
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void applyColumnLayout();
+    // The titles wrap in their columns: the header is as high as the tallest needs.
+    void fitTitleHeight();
     int scaledWidth(int layoutPixels) const;
+    // A double click on the divider after a column: as wide as its widest text in the rows shown
+    // (and the longest word of its title).
+    void fitColumn(int column);
+    // Room for the text of a cell besides the text itself.
+    int cellMargins() const;
     void followActiveRow(int row);
     bool moveTo(int row);
     void startEditing();
@@ -82,6 +110,19 @@ private:
     // untouched one stays as it is.
     void keepNewRowAndAppend();
     void deleteRow();
+    // Writes texts into cells through the dataset, each record edited and posted once, as typed.
+    struct RecordTexts {
+        db::TRecordId record;
+        std::vector<std::pair<int, QString>> cells; // column, text
+    };
+    void writeCells(const std::vector<RecordTexts>& records);
+    // The selected blocks, the current cell when nothing is selected.
+    std::vector<QItemSelectionRange> selectedBlocks() const;
+    // The same once the open editor and the row being edited are done with; none when the
+    // dataset is closed or the row could not be left.
+    std::optional<std::vector<QItemSelectionRange>> blocksToWrite();
+    // The shown columns of a block.
+    std::vector<int> shownColumnsOf(const QItemSelectionRange& block) const;
     void copySelection() const;
     void pasteAtCurrent();
     // The columns a pasted block of that width fills from the current cell: every field when it
@@ -101,6 +142,12 @@ private:
     // Set while the grid itself moves the dataset or follows it, so that neither echoes back.
     bool moving_ = false;
     bool following_ = false;
+    // The current column before the model started over, kept for the row it follows then.
+    int columnBeforeReset_ = 0;
+    // Set while the sort mark is put, which asks the model to sort.
+    bool markingSort_ = false;
+    // Set while the columns are laid out, which resizes each.
+    bool fittingLayout_ = false;
 };
 
 } // namespace main_window

@@ -13,6 +13,7 @@
 #include "main_window/busy_indicator.h"
 #include "main_window/error_boundary.h"
 #include "main_window/grid_columns.h"
+#include "main_window/grid_search.h"
 #include "main_window/window_caption.h"
 #include "rtl/format_settings.h"
 #include "rtl/user_interaction.h"
@@ -21,6 +22,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,6 +30,7 @@
 #include <span>
 #include <vector>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -38,9 +41,14 @@ namespace main_window {
 
 inline const QString kSaveChangesQuestion = QStringLiteral("Зберегти зміни в таблицях?");
 
+class CellMarks;
+class FilterBar;
+class FindBar;
+class RecordView;
 class RejectedCellsDialog;
 class SpreadsheetView;
 class TDBGrid;
+class TableHistory;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -84,6 +92,14 @@ public:
 
     // Goods tables hold changes that were neither saved nor converted since they were loaded.
     bool HasUnsavedChanges() const;
+    // Undoing and redoing changes of the goods tables (Ctrl+Z, Ctrl+Y or Ctrl+Shift+Z, the grids'
+    // menus); a load or "Новий XLS" starts the history anew.
+    void UndoChange();
+    void RedoChange();
+    TableHistory& History() const { return *history_; }
+    CellMarks& Marks() const { return *marks_; }
+    QAction* undoAction() const { return undoAction_; }
+    QAction* redoAction() const { return redoAction_; }
     // The title names the file the tables came from, with "*" while they hold unsaved changes.
     void UpdateTitle();
     // Window geometry and state from the last session.
@@ -94,6 +110,8 @@ public:
     void ShowRejectedCells();
     void FocusRejectedCell(const goods::RejectedCell& cell);
     QPushButton* allErrorsButton() const { return allErrorsButton_; }
+    FindBar* findBar() const { return findBar_; }
+    FilterBar* filterBar(int page) const { return filterBars_.at(static_cast<std::size_t>(page)); }
     RejectedCellsDialog* rejectedCellsDialog() const;
 
     // --- Form state ---
@@ -174,7 +192,26 @@ private:
     TDBGrid* CreateGrid(const char* name, std::vector<TColumn> columns, db::TDataSource& source);
     void CreateStatusBar();
     void CreateShortcuts();
-    void ShowSearch();
+    void CreateHistory();
+    // The order and filter of the goods grids (form1_views.cpp).
+    void CreateViews();
+    RecordView& ViewOfTable(const txt::TTextTable& table) const;
+    void SortGoodsPage(int page, int column, bool descending);
+    // The filter bar's text applied; a refused one is told beside the bar.
+    void FilterGoodsPage(int page, const QString& text);
+    // The grid's sort mark, filter bar and the status bar after the view of a page changed.
+    void ShowView(int page);
+    // Storage order and no filter in every goods grid, as after a load.
+    void ResetViews();
+    // The grid row of a sheet row (1: the first record) of the tables written into the workbook;
+    // -1 when there is none. A filter that hides that record goes off.
+    int ViewRowOfSheetRow(int page, int sheetRow);
+    // After an undo or redo: the page of the table and its record.
+    void ShowChangedRecord(txt::TTextTable* table);
+    // Ctrl+F, F3 and Shift+F3: the find bar and its search in the current grid.
+    void ShowFindBar();
+    void FindAgain(SearchDirection direction);
+    void Find(SearchDirection direction, bool atCurrent);
     int Scaled(int layoutPixels) const;
 
     // Helpers of the workflows.
@@ -212,6 +249,8 @@ private:
     txt::TTextTable& TableOfGoodsPage(int page);
     TDBGrid* GridOfGoodsPage(int page) const;
     void Renumber(txt::TTextTable& table);
+    // The question before deleting the records of a goods page.
+    QString DeleteQuestion(int page, const std::vector<db::TRecordId>& records);
     void MarkTablesSaved();
     std::uint64_t GoodsFingerprint() const;
     bool ConfirmClose();
@@ -236,9 +275,17 @@ private:
     // The goods database the last conversion of a chosen workbook made, until it is loaded.
     std::vector<std::uint8_t> convertedBin_;
     QTimer* modifiedCheck_ = nullptr;
+    TableHistory* history_ = nullptr;
+    CellMarks* marks_ = nullptr;
+    QLabel* marksLabel_ = nullptr;
+    std::array<RecordView*, 3> views_{};
+    std::array<FilterBar*, 3> filterBars_{};
+    QLabel* viewLabel_ = nullptr;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
     QLabel* recordLabel_ = nullptr;
     QLabel* fileLabel_ = nullptr;
-    QLineEdit* searchEdit_ = nullptr;
+    FindBar* findBar_ = nullptr;
     QPushButton* allErrorsButton_ = nullptr;
     RejectedCellsSource rejectedCellsSource_ = RejectedCellsSource::None;
     QPointer<RejectedCellsDialog> rejectedCellsDialog_;

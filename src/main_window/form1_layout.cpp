@@ -4,6 +4,7 @@
 #include "main_window/about_box.h"
 #include "main_window/db_grid.h"
 #include "main_window/dialog_user.h"
+#include "main_window/find_bar.h"
 #include "main_window/form1.h"
 #include "main_window/spreadsheet_view.h"
 
@@ -69,6 +70,8 @@ TForm1::TForm1(const rtl::FormatSettings& settings, rtl::UserInteraction* user, 
     CreateComponents();
     CreateStatusBar();
     CreateShortcuts();
+    CreateHistory();
+    CreateViews();
     AddHelpMenu(*this);
     MarkTablesSaved();
 }
@@ -114,7 +117,22 @@ TDBGrid* TForm1::CreateGrid(const char* name, std::vector<TColumn> columns,
 
 void TForm1::CreateComponents() {
     PageControl1 = pageControl("PageControl1", QTabWidget::North);
-    setCentralWidget(PageControl1);
+    // The pages, and the find bar under them.
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(PageControl1, 1);
+    findBar_ = new FindBar;
+    findBar_->hide();
+    layout->addWidget(findBar_);
+    setCentralWidget(central);
+    connect(findBar_, &FindBar::searchWanted, this,
+            [this](SearchDirection direction, bool atCurrent) { Find(direction, atCurrent); });
+    connect(findBar_, &FindBar::closed, this, [this] {
+        if (TDBGrid* grid = CurrentGrid())
+            grid->setFocus();
+    });
 
     TabSheet1 = page("TabSheet1");
     PageControl3 = pageControl("PageControl3", QTabWidget::North);
@@ -268,11 +286,13 @@ void TForm1::CreateStatusBar() {
     recordLabel_->setObjectName(QStringLiteral("recordLabel"));
     fileLabel_ = new QLabel;
     fileLabel_->setObjectName(QStringLiteral("fileLabel"));
-    searchEdit_ = new QLineEdit;
-    searchEdit_->setObjectName(QStringLiteral("searchEdit"));
-    searchEdit_->setPlaceholderText(QStringLiteral("Пошук у стовпці (Esc — закрити)"));
-    searchEdit_->setClearButtonEnabled(true);
-    searchEdit_->hide();
+    viewLabel_ = new QLabel;
+    viewLabel_->setObjectName(QStringLiteral("viewLabel"));
+    marksLabel_ = new QLabel;
+    marksLabel_->setObjectName(QStringLiteral("marksLabel"));
+    marksLabel_->setToolTip(QStringLiteral(
+        "Позначені комірки таблиць: червоні конвертація не прийме, жовті запише інакше, ніж "
+        "набрано (або товар повторюється); причину видно в підказці комірки"));
     allErrorsButton_ = new QPushButton(QStringLiteral("Показати всі помилки"));
     allErrorsButton_->setObjectName(QStringLiteral("allErrorsButton"));
     allErrorsButton_->setToolTip(
@@ -280,33 +300,11 @@ void TForm1::CreateStatusBar() {
     allErrorsButton_->hide();
     connect(allErrorsButton_, &QPushButton::clicked, this, &TForm1::ShowRejectedCells);
     statusBar()->addWidget(recordLabel_);
+    statusBar()->addWidget(viewLabel_);
+    statusBar()->addWidget(marksLabel_);
     statusBar()->addWidget(fileLabel_, 1);
     statusBar()->addPermanentWidget(allErrorsButton_);
-    statusBar()->addPermanentWidget(searchEdit_);
-    connect(searchEdit_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        TDBGrid* grid = CurrentGrid();
-        const bool found = grid == nullptr || text.isEmpty() || grid->searchCurrentColumn(text);
-        searchEdit_->setStyleSheet(found ? QString()
-                                         : QStringLiteral("QLineEdit { background: #f8d0d0; }"));
-    });
-    connect(searchEdit_, &QLineEdit::returnPressed, this, [this] {
-        searchEdit_->hide();
-        if (TDBGrid* grid = CurrentGrid())
-            grid->setFocus();
-    });
-    auto* closeSearch = new QShortcut(QKeySequence(Qt::Key_Escape), searchEdit_);
-    closeSearch->setContext(Qt::WidgetShortcut);
-    connect(closeSearch, &QShortcut::activated, searchEdit_, &QLineEdit::returnPressed);
     UpdateStatusBar();
-}
-
-void TForm1::ShowSearch() {
-    if (CurrentGrid() == nullptr)
-        return;
-    searchEdit_->clear();
-    searchEdit_->setStyleSheet(QString());
-    searchEdit_->show();
-    searchEdit_->setFocus();
 }
 
 void TForm1::CreateShortcuts() {
@@ -329,7 +327,10 @@ void TForm1::CreateShortcuts() {
         if (Button12->isEnabled())
             Button12->click();
     });
-    shortcut(QKeySequence::Find, [this] { ShowSearch(); });
+    shortcut(QKeySequence::Find, [this] { ShowFindBar(); });
+    shortcut(QKeySequence(Qt::Key_F3), [this] { FindAgain(SearchDirection::Forward); });
+    shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3),
+             [this] { FindAgain(SearchDirection::Backward); });
 }
 
 } // namespace main_window

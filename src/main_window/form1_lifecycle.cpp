@@ -2,9 +2,13 @@
 // frame every action runs in.
 
 #include "main_window/busy_indicator.h"
+#include "main_window/cell_marks.h"
 #include "main_window/db_grid.h"
 #include "main_window/form1.h"
+#include "main_window/record_view.h"
 #include "main_window/spreadsheet_view.h"
+#include "main_window/table_history.h"
+#include "rtl/ukrainian_plural.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -44,6 +48,8 @@ bool TForm1::runAction(const std::function<void()>& action) {
     {
         const BusyIndicator::Scope busy(busy_);
         done = errors_.run(action);
+        // What the action changed is one step, also when it failed half way.
+        errors_.run([this] { history_->record(); });
         user_.endProgress();
         user_.warningsDone();
     }
@@ -120,16 +126,15 @@ std::uint64_t TForm1::GoodsFingerprint() const {
         hash ^= byte;
         hash *= 1099511628211ull;
     };
+    // The rows in storage order, as a save writes them: the order and the filter the grids show
+    // them in are no change.
     for (const txt::TTextTable* table : {&TT, &TTGroup, &TTDisk}) {
         const txt::TStrGrid& grid = table->Data();
-        for (int position = 0; position < table->RecordCount(); ++position) {
-            const int row = table->DataIndex(position).Indx;
-            for (int column = 0; column < grid.ColCount(); ++column) {
-                for (const char byte : grid.CellBytes(column, row))
-                    add(static_cast<unsigned char>(byte));
-                add(0);
-            }
-        }
+        grid.ForEachCell([&](std::string_view cell) {
+            for (const char byte : cell)
+                add(static_cast<unsigned char>(byte));
+            add(0);
+        });
         add(1);
     }
     return hash;
@@ -183,6 +188,31 @@ void TForm1::UpdateStatusBar() {
             QStringLiteral("Запис %1 з %2").arg(table->ActiveRow() + 1).arg(table->ViewRowCount()));
     else
         recordLabel_->clear();
+    // A filter shows some of the records.
+    const int page = PC2->currentIndex();
+    const RecordView* view = grid != nullptr && grid == GridOfGoodsPage(page)
+                                 ? views_[static_cast<std::size_t>(page)]
+                                 : nullptr;
+    if (view != nullptr && view->filtered())
+        viewLabel_->setText(
+            QStringLiteral("Показано %1 з %2").arg(view->shownCount()).arg(view->totalCount()));
+    else
+        viewLabel_->clear();
+    const int refused = marks_ != nullptr ? marks_->refusedCount() : 0;
+    const int warnings = marks_ != nullptr ? marks_->warningCount() : 0;
+    QStringList marked;
+    if (refused > 0)
+        marked << QStringLiteral("не пройдуть перевірку: ") +
+                      rtl::counted(refused, QStringLiteral("комірка"), QStringLiteral("комірки"),
+                                   QStringLiteral("комірок"));
+    if (warnings > 0)
+        marked << QStringLiteral("попереджень: %1").arg(warnings);
+    QString marks = marked.join(QStringLiteral(" · "));
+    if (!marks.isEmpty())
+        marks[0] = marks[0].toUpper();
+    marksLabel_->setText(marks);
+    marksLabel_->setStyleSheet(refused > 0 ? QStringLiteral("QLabel { color: #b00000; }")
+                                           : QString());
     // The file the tables came from; the workbook name when it is only a proposal (nothing of
     // that name was opened or saved here).
     const QString open =

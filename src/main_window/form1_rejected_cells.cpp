@@ -4,6 +4,8 @@
 #include "goods_database/tables_to_workbook.h"
 #include "main_window/db_grid.h"
 #include "main_window/form1.h"
+#include "main_window/record_cursor.h"
+#include "main_window/record_view.h"
 #include "main_window/rejected_cells_dialog.h"
 
 #include <QPushButton>
@@ -42,10 +44,12 @@ void TForm1::ShowRejectedCells() {
                 for (txt::TTextTable* table : goodsTables.inSheetOrder())
                     places.emplace_back(table, table->ViewRecordId(table->ActiveRow()));
                 LoadTemplate();
-                goods::TablesToWorkbook(goodsTables, workbook_, &user_);
+                {
+                    const StorageOrders inStorageOrder(views_);
+                    goods::TablesToWorkbook(goodsTables, workbook_, &user_);
+                }
                 for (const auto& [table, record] : places)
-                    if (const int row = table->ViewRowOfRecordId(record); row >= 0)
-                        table->SetRecNo(row + 1);
+                    goToRecord(*table, record);
             }
             cells = goods::FindRejectedCells(workbook_, &user_);
         });
@@ -70,8 +74,8 @@ void TForm1::FocusRejectedCell(const goods::RejectedCell& cell) {
         PC2->setCurrentIndex(cell.sheet);
         TDBGrid* grid = GridOfGoodsPage(cell.sheet);
         const QAbstractItemModel* model = grid->model();
-        const QModelIndex index =
-            model->index(cell.row - 1, std::min(cell.column, model->columnCount() - 1));
+        const QModelIndex index = model->index(ViewRowOfSheetRow(cell.sheet, cell.row),
+                                               std::min(cell.column, model->columnCount() - 1));
         if (index.isValid()) {
             grid->setCurrentIndex(index);
             grid->scrollTo(index);

@@ -6,9 +6,12 @@
 #include "goods_database/goods_references.h"
 #include "main_window/db_grid.h"
 #include "main_window/form1.h"
+#include "main_window/record_cursor.h"
+#include "main_window/record_view.h"
 #include "rtl/ukrainian_plural.h"
 
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 
 namespace main_window {
@@ -64,14 +67,15 @@ TDBGrid* TForm1::GridOfGoodsPage(int page) const {
 
 QString TForm1::NoRoomForRow(int page) const {
     switch (page) {
+    // Records a filter hides count too.
     case 1:
-        return TTGroup.RecordCount() < kMaxGroups
+        return TTGroup.Data().RowCount() < kMaxGroups
                    ? QString()
                    : QStringLiteral("Рядок не додано: у таблиці вже %1 товарних груп, більше каса "
                                     "не приймає.")
                          .arg(kMaxGroups);
     case 2:
-        return TTDisk.RecordCount() < kMaxDiscounts
+        return TTDisk.Data().RowCount() < kMaxDiscounts
                    ? QString()
                    : QStringLiteral("Рядок не додано: у таблиці вже %1 дисконтних груп, більше "
                                     "каса не приймає.")
@@ -114,44 +118,114 @@ void TForm1::Button7Click() {
         user_.showMessage(reason);
         return;
     }
-    AppendDefaultRow(grid);
+    if (views_[static_cast<std::size_t>(page)]->filtered()) {
+        // Posted at once, a row of defaults the filter does not take would vanish before it is
+        // typed: it waits to be posted, as a row the grid's keys add does.
+        grid->setFocus();
+        grid->DataSet()->Append(grid->NewRowValues);
+    } else {
+        AppendDefaultRow(grid);
+    }
     // The new row is typed from its first column.
     const QModelIndex first = grid->model()->index(grid->DataSet()->ActiveRow(), 0);
     grid->setCurrentIndex(first);
     grid->scrollTo(first);
 }
 
-void TForm1::Button8Click() {
-    txt::TTextTable& table = TableOfGoodsPage(PC2->currentIndex());
-    if (table.RecordCount() == 0)
-        return;
+QString TForm1::DeleteQuestion(int page, const std::vector<db::TRecordId>& records) {
+    txt::TTextTable& table = TableOfGoodsPage(page);
+    const int count = static_cast<int>(records.size());
+    QString question =
+        count > 1 ? QStringLiteral("Видалити %1?")
+                        .arg(rtl::counted(count, QStringLiteral("рядок"), QStringLiteral("рядки"),
+                                          QStringLiteral("рядків")))
+                  : kDeleteRowQuestion;
+    if (&table == &TT) {
+        if (count != 1 || !goToRecord(TT, records.front()))
+            return question;
+        // One goods is named, so that the user sees which.
+        const QString code = TT.Fields()[goods::goods_column::Code].AsString().trimmed();
+        const QString name = TT.Fields()[goods::goods_column::Name].AsString().trimmed();
+        QString goods = QStringLiteral("Видалити рядок товару");
+        if (!code.isEmpty())
+            goods += QStringLiteral(" з кодом ") + code;
+        if (!name.isEmpty())
+            goods += QStringLiteral(" «%1»").arg(name);
+        return goods + u'?';
+    }
     // Goods name their group and discount by number: they follow the renumbering, and the goods
-    // of the deleted one are left without, for the conversion to point them out.
-    const bool numbered = &table != &TT;
+    // of the deleted ones are left without, for the conversion to point them out.
+    QStringList numbers;
+    const txt::TStrGrid& stored = table.Data();
+    for (const db::TRecordId record : records)
+        if (const int row = stored.IndexOfObject(static_cast<txt::TObject>(record)); row >= 0)
+            numbers << stored.Cells(0, row);
     const int goodsField =
         &table == &TTGroup ? goods::goods_column::Group : goods::goods_column::Discount;
-    QString question = kDeleteRowQuestion;
-    if (numbered) {
-        const int users = goods::countGoodsNaming(TT, goodsField, table.Fields()[0].AsString());
-        if (users > 0)
-            question = (&table == &TTGroup ? QStringLiteral("Групу") : QStringLiteral("Знижку")) +
-                       (users % 10 == 1 && users % 100 != 11 ? QStringLiteral(" використовує ")
-                                                             : QStringLiteral(" використовують ")) +
-                       rtl::counted(users, QStringLiteral("товар"), QStringLiteral("товари"),
-                                    QStringLiteral("товарів")) +
-                       QStringLiteral(". ") + kDeleteRowQuestion;
-    }
+    const int users = goods::countGoodsNaming(TT, goodsField, numbers);
+    if (users == 0)
+        return question;
+    const QString named =
+        count > 1 ? (&table == &TTGroup ? QStringLiteral("Ці групи") : QStringLiteral("Ці знижки"))
+                  : (&table == &TTGroup ? QStringLiteral("Групу") : QStringLiteral("Знижку"));
+    const QString use = users % 10 == 1 && users % 100 != 11 ? QStringLiteral(" використовує ")
+                                                             : QStringLiteral(" використовують ");
+    return named + use +
+           rtl::counted(users, QStringLiteral("товар"), QStringLiteral("товари"),
+                        QStringLiteral("товарів")) +
+           QStringLiteral(". ") + question;
+}
+
+void TForm1::Button8Click() {
+    const int page = PC2->currentIndex();
+    txt::TTextTable& table = TableOfGoodsPage(page);
+    if (table.RecordCount() == 0)
+        return;
+    TDBGrid* grid = GridOfGoodsPage(page);
+    grid->finishOpenEditor();
+    // The rows the user selected, or the current one; a new row not yet posted is dropped.
+    std::vector<db::TRecordId> records = grid->selectedRecords();
+    if (records.empty() && table.State() == db::TDataSetState::dsInsert)
+        records = {0};
+    if (records.empty())
+        return;
+    const db::TRecordId current = table.ViewRecordId(table.ActiveRow());
+    const QString question = DeleteQuestion(page, records);
+    if (current != 0)
+        goToRecord(table, current);
     if (!user_.askYesNo(question))
         return;
-    if (!numbered) {
-        table.Delete();
+    if (records == std::vector<db::TRecordId>{0}) {
+        table.Cancel();
         return;
     }
-    PostPendingGoodsEdits();
-    const QStringList numbersBefore = goods::numbersInOrder(table);
-    const int deleted = table.RecNo() - 1;
-    table.Delete();
+    const bool numbered = &table != &TT;
+    // Groups and discounts are numbered in their own order, and every goods follows them, hidden
+    // or not; the grid then shows the record after the deleted ones.
+    std::vector<RecordView*> involved{&ViewOfTable(TT)};
+    if (numbered)
+        involved.push_back(&ViewOfTable(table));
+    StorageOrders inStorageOrder(numbered ? std::span(involved) : std::span<RecordView*>());
+    if (numbered) {
+        inStorageOrder[1].showAfterwards(0);
+        PostPendingGoodsEdits();
+    }
+    const QStringList numbersBefore = numbered ? goods::numbersInOrder(table) : QStringList();
+    QSet<int> deleted;
+    if (numbered)
+        for (const db::TRecordId record : records)
+            deleted.insert(positionOfRecord(table, record));
+    {
+        const db::TControlsDisabled controlsOff(table);
+        for (const db::TRecordId record : records)
+            if (goToRecord(table, record))
+                table.Delete();
+    }
+    if (!numbered)
+        return;
     Renumber(table);
+    const int goodsField =
+        &table == &TTGroup ? goods::goods_column::Group : goods::goods_column::Discount;
     goods::followRenumbering(TT, goodsField, numbersBefore, deleted);
 }
 

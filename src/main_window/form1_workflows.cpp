@@ -7,9 +7,12 @@
 #include "goods_database/workbook_conversion.h"
 #include "goods_database/workbook_template.h"
 #include "goods_database/xls_to_bin.h"
+#include "main_window/cell_marks.h"
 #include "main_window/db_grid.h"
 #include "main_window/form1.h"
+#include "main_window/record_view.h"
 #include "main_window/spreadsheet_view.h"
+#include "main_window/table_history.h"
 #include "rtl/errors.h"
 #include "rtl/file_io.h"
 #include "sales_reports/report_loader.h"
@@ -80,11 +83,18 @@ bool TForm1::LoadBin(const QString& FileName) {
 }
 
 bool TForm1::LoadRegisterFile(const goods::RegisterFile& file) {
+    // Tables loaded anew are shown as they come.
+    ResetViews();
     // Whatever the load leaves in the tables is what was loaded, even when it failed half way.
     struct Loaded {
         TForm1& form;
-        ~Loaded() { form.MarkTablesSaved(); }
+        ~Loaded() {
+            form.history_->reset();
+            form.marks_->reset();
+            form.MarkTablesSaved();
+        }
     } loaded{*this};
+    const TableHistory::Pause notRecorded(*history_);
     return goods::LoadBin(
         file, goodsTables, user_, [this] { EditModeOn(); }, &workbook_);
 }
@@ -236,10 +246,13 @@ void TForm1::Button9Click() {
     if (!ConfirmDropChanges())
         return;
     EditModeOff();
+    ResetViews();
     for (txt::TTextTable* table : goodsTables.inSheetOrder()) {
         table->Close();
         table->Open();
     }
+    history_->reset();
+    marks_->reset();
     openFile_.clear();
     MarkTablesSaved();
     Button10->setEnabled(false);
@@ -261,7 +274,11 @@ void TForm1::SaveTablesAsWorkbook() {
     // Lets the grids show the posted rows before the workbook is rebuilt; the user's clicks wait.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     LoadTemplate();
-    goods::TablesToWorkbook(goodsTables, workbook_, &user_);
+    {
+        // Every record, in the tables' own order, whatever the grids show.
+        const StorageOrders inStorageOrder(views_);
+        goods::TablesToWorkbook(goodsTables, workbook_, &user_);
+    }
     workbook_.SaveToFile(workbook_.Hint);
     // A name is taken for saving without a question once something was written under it.
     savedName_ = workbook_.Hint;
@@ -294,7 +311,10 @@ void TForm1::Button10Click() {
         return;
     PostPendingGoodsEdits();
     LoadTemplate();
-    goods::TablesToWorkbook(goodsTables, workbook_, &user_);
+    {
+        const StorageOrders inStorageOrder(views_);
+        goods::TablesToWorkbook(goodsTables, workbook_, &user_);
+    }
     if (goods::ConvertSheetsToBin(workbook_, *path, user_)) {
         MarkTablesSaved();
         user_.showMessage(kExportedTo + u'"' + *path + u'"');
@@ -311,7 +331,7 @@ void TForm1::ShowRefusedTableCell() {
     if (sheet < 0 || sheet > 2)
         return;
     auto cells = workbook_.ActiveSheetAsTable();
-    const int row = cells.FocusedRow() - 1;
+    const int row = ViewRowOfSheetRow(sheet, cells.FocusedRow());
     const int column = cells.FocusedColumn();
     FocusGridAfterAction(sheet);
     TDBGrid* grid = GridOfGoodsPage(sheet);

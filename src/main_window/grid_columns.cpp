@@ -9,6 +9,16 @@ namespace main_window {
 
 namespace {
 
+// Goods codes hold up to 13 digits (9,999,999,999,999), УКТЗЕД codes and card numbers as many,
+// barcodes up to 14.
+int digitsOf(const QString& field) {
+    if (field == u"NNOM")
+        return 14;
+    if (field == u"TCOD" || field == u"UKTZED" || field == u"MINNOM" || field == u"MAXNOM")
+        return 13;
+    return 0;
+}
+
 // Columns for every field of a goods table, titled as the workbook's title row.
 std::vector<TColumn> tableColumns(const goods::TableDefinition& table,
                                   std::span<const int> widths) {
@@ -19,6 +29,7 @@ std::vector<TColumn> tableColumns(const goods::TableDefinition& table,
         column.FieldName = names[i];
         column.Title = table.titles.value(i);
         column.Width = widths[static_cast<std::size_t>(i)];
+        column.Digits = digitsOf(column.FieldName);
         columns.push_back(column);
     }
     return columns;
@@ -31,6 +42,7 @@ std::vector<TColumn> reportColumns(std::initializer_list<std::pair<const char*, 
         TColumn column;
         column.FieldName = QString::fromLatin1(name);
         column.Width = width;
+        column.Digits = digitsOf(column.FieldName);
         columns.push_back(column);
     }
     return columns;

@@ -17,6 +17,9 @@ struct TColumn {
     QString FieldName;
     QString Title;  // empty: the field name
     int Width = 64; // pixels at the layout's font (8 points, 5 pixels an average character)
+    // The most digits a code of the column has (13 for goods codes, 14 for barcodes): the column
+    // is at least as wide as they need; 0: Width alone.
+    int Digits = 0;
     Qt::Alignment Alignment = Qt::AlignLeft;
     bool Visible = true;
     QStringList PickList;

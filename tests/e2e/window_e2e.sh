@@ -1,8 +1,9 @@
 #!/bin/bash
 # End-to-end test of the real program: rx90 runs on its own Xvfb and xdotool works it as a person
 # would. It opens a goods database given on the command line, edits a goods row in the grid,
-# deletes one, inserts one, saves the tables as a workbook through the save dialog, converts them
-# to a goods database through "Конвертувати в BIN"; then it opens a workbook of four sheets,
+# deletes one (undoing that and deleting it again), inserts one, sorts the grid by a title, finds
+# the inserted goods by its barcode and types another over it, saves the tables as a workbook
+# through the save dialog, converts them to a goods database through "Конвертувати в BIN"; then it opens a workbook of four sheets,
 # edits it, presses Ctrl+S (which asks for a name and whether to replace the workbook), deletes a
 # group that goods use, saves again and closes the window; rx90conv then reads the files back.
 # Screenshots of the main steps go to the screenshots folder. See README.md.
@@ -217,13 +218,19 @@ typed "12,5"
 xdo key Return Down
 shot edited
 
-# --- Deleting the eighth goods ---
+# --- Deleting the eighth goods, undoing that, and deleting it again: had Ctrl+Z not brought it
+# back as the current row, the second delete would take the ninth goods ---
 xdo key Home
 click_cell 7 1
 xdo key ctrl+Delete
 answer_box delete-question Return
 # Without a window manager nothing gives the keyboard back to the window when a dialog closes;
 # a click does, as it would for a person.
+click_cell 7 2
+xdo key ctrl+z
+shot undone
+xdo key ctrl+Delete
+answer_box delete-again-question Return
 click_cell 7 2
 
 # --- Inserting a goods before the row that took its place; pick lists take their first letter ---
@@ -235,6 +242,31 @@ done
 typed "Новий товар Е2Е"
 xdo key Return Up ctrl+End
 shot inserted
+
+# --- Sorting by a click on the "Код товару" title, twice: descending. The first row is then the
+# goods of the highest code, whose group is typed anew; saving and converting below still write
+# the tables as stored. Home first: the grid scrolls back to its first column, where the layout's
+# columns are; the clicks are apart, or they would be one double click ---
+xdo key Home
+click "$GRID_COL1_X" "$HEADER_Y"
+sleep 1
+click "$GRID_COL1_X" "$HEADER_Y"
+xdo key ctrl+Home
+typed "42"
+xdo key Return Down
+shot sorted
+
+# --- Finding the inserted goods by its barcode (Ctrl+F in the barcode column, Enter), then,
+# back in the grid, typing a new barcode over the cell found ---
+click_cell 0 3
+xdo key ctrl+f
+typed "4820000009990"
+xdo key Return
+shot found
+xdo key Escape
+typed "4820000009991"
+xdo key Return Up
+shot barcode-typed
 
 # --- Saving as a workbook ---
 xdo key ctrl+shift+s
@@ -333,9 +365,14 @@ conv show "$converted_bin" >"$work/after.csv" || fail "rx90conv show $converted_
 
 # The goods rows are "13 fields without commas,NAME". Expected: the third row renamed and
 # repriced (typed "12,5" with the decimal comma of uk_UA), the eighth gone, the inserted row
-# last (a posted insert goes to the end of the table), every other line as it was.
-new_row="7,999,0,4820000009990,А,Штучний,0,0,Товар,5.000,7.25,2,1234,Новий товар Е2Е"
-awk -v new_row="$new_row" '
+# last (a posted insert goes to the end of the table) with the barcode typed over the one found,
+# the goods of the highest code in group 42 (the first row of the grid sorted by code,
+# descending), every other line as it was, in the stored order although the grid was sorted.
+new_row="7,999,0,4820000009991,А,Штучний,0,0,Товар,5.000,7.25,2,1234,Новий товар Е2Е"
+highest=$(awk -F, '/^\[/ { goods = $0 == "[TT]"; n = -1; next }
+    goods && ++n > 0 && $2 + 0 > max { max = $2 + 0; code = $2 } END { print code }' \
+    "$work/before.csv")
+awk -v new_row="$new_row" -v highest="$highest" '
     /^\[/ {
         if ($0 == "[TTGroup]")
             print new_row
@@ -353,6 +390,7 @@ awk -v new_row="$new_row" '
         $0 = $0 ",Сир тестовий Е2Е"
     }
     section == "[TT]" && n == 8 { next }
+    section == "[TT]" && n > 0 && index($0, "," highest ",") > 0 { sub(/^[^,]*/, "42") }
     { print }
 ' "$work/before.csv" >"$work/expected.csv"
 if ! diff -u "$work/expected.csv" "$work/after.csv" >"$work/tables.diff"; then
@@ -368,7 +406,8 @@ check_sheet() {
     grep -qE "$1" "$work/goods-sheet.csv" || fail "the workbook's goods sheet has no line like $1"
 }
 check_sheet '^[0-9]+,3,.*,"12,50?",.*,Сир тестовий Е2Е$'
-check_sheet '^7,999,0,4820000009990,А,Штучний,[^,]*,0,Товар,"?5(,000)?"?,"7,25",2,1234,Новий товар Е2Е$'
+check_sheet '^7,999,0,4820000009991,А,Штучний,[^,]*,0,Товар,"?5(,000)?"?,"7,25",2,1234,Новий товар Е2Е$'
+check_sheet "^42,$highest,"
 [ "$(wc -l <"$work/goods-sheet.csv")" -eq 201 ] || fail "the goods sheet does not hold 200 goods"
 deleted_code=$(awk -F, '/^\[TT\]$/ { s = 1; n = -1; next } s && ++n == 8 { print $4; exit }' \
     "$work/before.csv")
@@ -400,5 +439,6 @@ beer_row=$(awk '/^\[/ { n = 0; next } { n++ } /^,25,1,0,Б,/ { print n; exit }' 
 grep -q "\"A:$beer_row\"" "$work/check.txt" ||
     fail "check does not name the beer's group cell A:$beer_row: $(cat "$work/check.txt")"
 
-echo "PASS: edited, deleted, inserted, saved $saved_xls and converted $converted_bin;" \
-    "Ctrl+S asked before replacing $four, and the goods followed their groups"
+echo "PASS: edited, deleted (undone and deleted again), inserted, sorted, found and retyped," \
+    "saved $saved_xls and converted $converted_bin; Ctrl+S asked before replacing $four, and" \
+    "the goods followed their groups"

@@ -77,6 +77,9 @@ int layout(int argc, char* argv[], int width, int height, const QString& goods) 
     main_window::TDBGrid* grid = form.DBGrid1;
     QWidget* viewport = grid->viewport();
     print("GRID", viewport->mapTo(&form, QPoint(0, 0)));
+    // The column titles, clicked to sort: the middle of their row.
+    print("HEADER", grid->horizontalHeader()->mapTo(
+                        &form, QPoint(0, grid->horizontalHeader()->height() / 2)));
     std::printf("GRID_W=%d\nGRID_H=%d\nGRID_ROW_H=%d\n", viewport->width(), viewport->height(),
                 grid->verticalHeader()->defaultSectionSize());
     const auto printColumns = [&form](main_window::TDBGrid* shown, const char* prefix) {

@@ -196,10 +196,14 @@ TEST(WorkbookCheck, RunsOfEmptyRowsAndGoodsBeyondTheTablesAreOneLineEach) {
     EXPECT_TRUE(checked.refused());
     EXPECT_FALSE(checked.cut);
 
-    // 75,001 good goods: the conversion refuses them with the count, the check lists one line.
+    // 75,001 good goods, each of its own code: the conversion refuses them with the count, the
+    // check lists one line.
     auto many = goodsWorkbook();
-    for (int row = 1; row <= 75'001; ++row)
-        writeRow(many, 0, row, plainGoodsRow());
+    QStringList goods = plainGoodsRow();
+    for (int row = 1; row <= 75'001; ++row) {
+        goods[1] = QString::number(row);
+        writeRow(many, 0, row, goods);
+    }
     const goods::CheckedCells manyChecked = goods::FindRejectedCells(many);
     ASSERT_EQ(manyChecked.cells.size(), 1u);
     EXPECT_EQ(manyChecked.cells[0].row, 75'001);
@@ -244,6 +248,40 @@ TEST(WorkbookCheck, ValuesWrittenOtherwiseThanTypedAreWarnings) {
                          "сторінка \"Знижки\", комірка \"L:2\", \"-0,5\": попередження: буде "
                          "записано як 0 (не встановлено): має бути рівно 0 або 1",
                      }));
+    QStringList messages;
+    EXPECT_TRUE(convertsInto(workbook, messages)) << messages.join(u'\n').toStdString();
+}
+
+// A goods that repeats an earlier one's code, party and barcode (as numbers) is a warning at its
+// code, naming the first; the conversion takes both.
+TEST(WorkbookCheck, RepeatedGoodsAreWarnings) {
+    auto workbook = goodsWorkbook();
+    const struct {
+        const char* code;
+        const char* party;
+        const char* barcode;
+    } rows[] = {
+        {"5", "0", "4820000000017"}, {"6", "0", "4820000000017"}, {"005", "0", "4820000000017"},
+        {"5", "1", "4820000000017"}, {"5", "0", "4820000000017"}, {"x", "0", "4820000000017"},
+    };
+    for (int i = 0; i < static_cast<int>(std::size(rows)); ++i) {
+        QStringList goods = plainGoodsRow();
+        goods[1] = QString::fromUtf8(rows[i].code);
+        goods[2] = QString::fromUtf8(rows[i].party);
+        goods[3] = QString::fromUtf8(rows[i].barcode);
+        writeRow(workbook, 0, i + 1, goods);
+    }
+    QStringList warnings;
+    for (const goods::RejectedCell& cell : goods::FindRejectedCells(workbook).cells)
+        if (cell.warning)
+            warnings << goods::describeRejectedCell(cell);
+    EXPECT_EQ(warnings, (QStringList{"сторінка \"Товари\", комірка \"B:4\", \"005\": попередження: "
+                                     "повторює товар рядка 2: той самий код, номер партії і "
+                                     "штрих-код",
+                                     "сторінка \"Товари\", комірка \"B:6\", \"5\": попередження: "
+                                     "повторює товар рядка 2: той самий код, номер партії і "
+                                     "штрих-код"}));
+    writeRow(workbook, 0, 6, plainGoodsRow());
     QStringList messages;
     EXPECT_TRUE(convertsInto(workbook, messages)) << messages.join(u'\n').toStdString();
 }

@@ -1,0 +1,199 @@
+#include "main_window/cell_marks.h"
+
+#include "goods_database/goods_records.h"
+#include "goods_database/row_check.h"
+#include "rtl/codepage1251.h"
+
+#include <algorithm>
+
+namespace main_window {
+
+namespace {
+
+constexpr std::array kSheetKinds{goods::SheetKind::Goods, goods::SheetKind::Groups,
+                                 goods::SheetKind::Discounts};
+
+bool namesTheGoods(int field) {
+    return field == goods::goods_column::Code || field == goods::goods_column::Party ||
+           field == goods::goods_column::Barcode;
+}
+
+std::vector<QString> textsOf(const StoredRow& row) {
+    std::vector<QString> texts;
+    texts.reserve(row.cells.size());
+    for (const std::string& cell : row.cells)
+        texts.push_back(rtl::fromCp1251(std::span<const char>(cell.data(), cell.size())));
+    return texts;
+}
+
+} // namespace
+
+CellMarks::CellMarks(goods::GoodsTables& tables, const rtl::FormatSettings& settings,
+                     QObject* parent)
+    : QObject(parent)
+    , settings_(settings)
+    , tables_{TableMarks{&tables.TT, {}}, TableMarks{&tables.TTGroup, {}},
+              TableMarks{&tables.TTDisk, {}}} {}
+
+CellMarks::TableMarks* CellMarks::marksOf(const db::TDataSet& set) {
+    for (TableMarks& marks : tables_)
+        if (marks.table == &set)
+            return &marks;
+    return nullptr;
+}
+
+const CellMarks::TableMarks* CellMarks::marksOf(const db::TDataSet& set) const {
+    return const_cast<CellMarks*>(this)->marksOf(set);
+}
+
+bool CellMarks::anyMarks(const db::TDataSet& set) const {
+    const TableMarks* marks = marksOf(set);
+    return marks != nullptr &&
+           (!marks->rows.empty() || (marks == &tables_[0] && !repeats_.empty()));
+}
+
+const CellMark* CellMarks::markOf(const db::TDataSet& set, db::TRecordId record, int field) const {
+    const TableMarks* marks = marksOf(set);
+    if (marks == nullptr)
+        return nullptr;
+    if (const auto row = marks->rows.find(record); row != marks->rows.end())
+        for (const auto& [marked, mark] : row->second)
+            if (marked == field)
+                return &mark;
+    if (marks == &tables_[0] && namesTheGoods(field))
+        if (const auto repeat = repeats_.find(record); repeat != repeats_.end())
+            return &repeat->second;
+    return nullptr;
+}
+
+int CellMarks::refusedCount() const {
+    int count = 0;
+    for (const TableMarks& marks : tables_)
+        for (const auto& [record, row] : marks.rows)
+            count += static_cast<int>(std::count_if(
+                row.begin(), row.end(), [](const auto& mark) { return !mark.second.warning; }));
+    return count;
+}
+
+int CellMarks::warningCount() const {
+    int count = static_cast<int>(repeats_.size());
+    for (const TableMarks& marks : tables_)
+        for (const auto& [record, row] : marks.rows)
+            count += static_cast<int>(std::count_if(
+                row.begin(), row.end(), [](const auto& mark) { return mark.second.warning; }));
+    return count;
+}
+
+void CellMarks::check(TableMarks& marks, int kind, const StoredRow& row) {
+    const std::vector<QString> texts = textsOf(row);
+    RowMarks found;
+    for (const goods::CellProblem& problem :
+         goods::checkRecordTexts(kSheetKinds[static_cast<std::size_t>(kind)], texts, settings_)) {
+        // The first reason of a cell is the one the conversion gives.
+        const bool known = std::any_of(found.begin(), found.end(), [&](const auto& mark) {
+            return mark.first == problem.column;
+        });
+        if (!known)
+            found.emplace_back(problem.column, CellMark{problem.reason, problem.warning});
+    }
+    if (found.empty())
+        marks.rows.erase(row.id);
+    else
+        marks.rows[row.id] = std::move(found);
+    if (kind == 0) {
+        forgetGoods(row.id);
+        learnGoods(row.id, texts, true);
+    }
+}
+
+void CellMarks::rowsChanged(txt::TTextTable* table, const TableChanges& changes, bool forward) {
+    TableMarks* marks = marksOf(*table);
+    if (marks == nullptr)
+        return;
+    const int kind = static_cast<int>(marks - tables_.data());
+    for (const auto& [row, stored] : forward ? changes.removed : changes.inserted) {
+        marks->rows.erase(stored.id);
+        if (kind == 0)
+            forgetGoods(stored.id);
+    }
+    for (const auto& [row, stored] : forward ? changes.inserted : changes.removed)
+        check(*marks, kind, stored);
+    for (const auto& [before, after] : changes.changed)
+        check(*marks, kind, forward ? after : before);
+    emit marksChanged();
+}
+
+void CellMarks::forgetGoods(db::TRecordId record) {
+    const auto known = identityOf_.find(record);
+    if (known == identityOf_.end())
+        return;
+    const goods::GoodsIdentity identity = known->second;
+    identityOf_.erase(known);
+    std::vector<db::TRecordId>& records = goodsOf_[identity];
+    std::erase(records, record);
+    repeats_.erase(record);
+    if (records.empty())
+        goodsOf_.erase(identity);
+    else
+        markRepeats(identity);
+}
+
+void CellMarks::learnGoods(db::TRecordId record, const std::vector<QString>& texts, bool markNow) {
+    const auto text = [&](int field) {
+        return static_cast<std::size_t>(field) < texts.size()
+                   ? QStringView(texts[static_cast<std::size_t>(field)])
+                   : QStringView();
+    };
+    const std::optional<goods::GoodsIdentity> identity =
+        goods::goodsIdentity(text(goods::goods_column::Code), text(goods::goods_column::Party),
+                             text(goods::goods_column::Barcode));
+    if (!identity)
+        return;
+    identityOf_[record] = *identity;
+    goodsOf_[*identity].push_back(record);
+    if (markNow)
+        markRepeats(*identity);
+}
+
+void CellMarks::markRepeats(const goods::GoodsIdentity& identity) {
+    const auto found = goodsOf_.find(identity);
+    if (found == goodsOf_.end())
+        return;
+    const std::vector<db::TRecordId>& records = found->second;
+    for (const db::TRecordId record : records) {
+        if (records.size() < 2) {
+            repeats_.erase(record);
+            continue;
+        }
+        repeats_[record] = CellMark{
+            QStringLiteral("Товар з тим самим кодом, номером партії і штрих-кодом є ще в %1 рядк%2 "
+                           "таблиці; конвертація запише його двічі")
+                .arg(records.size() - 1)
+                .arg(records.size() == 2 ? QStringLiteral("у") : QStringLiteral("ах")),
+            true};
+    }
+}
+
+void CellMarks::reset() {
+    for (TableMarks& marks : tables_)
+        marks.rows.clear();
+    identityOf_.clear();
+    goodsOf_.clear();
+    repeats_.clear();
+    const txt::TStrGrid& goods = tables_[0].table->Data();
+    std::vector<QString> texts(static_cast<std::size_t>(goods.ColCount()));
+    for (int row = 0; row < goods.RowCount(); ++row) {
+        for (const int field :
+             {goods::goods_column::Code, goods::goods_column::Party, goods::goods_column::Barcode})
+            if (field < goods.ColCount())
+                texts[static_cast<std::size_t>(field)] = rtl::fromCp1251(std::span<const char>(
+                    goods.CellBytes(field, row).data(), goods.CellBytes(field, row).size()));
+        learnGoods(goods.RowObjects(row), texts, false);
+    }
+    for (const auto& [identity, records] : goodsOf_)
+        if (records.size() > 1)
+            markRepeats(identity);
+    emit marksChanged();
+}
+
+} // namespace main_window
