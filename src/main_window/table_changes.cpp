@@ -139,6 +139,23 @@ TableChanges diffGrids(const txt::TStrGrid& before, const txt::TStrGrid& after) 
     return changes;
 }
 
+std::optional<TableChanges> diffRecords(const txt::TStrGrid& before, const txt::TStrGrid& after,
+                                        const std::vector<db::TRecordId>& records) {
+    if (before.RowCount() != after.RowCount())
+        return std::nullopt;
+    TableChanges changes;
+    for (const db::TRecordId record : records) {
+        const auto object = static_cast<txt::TObject>(record);
+        const int b = before.IndexOfObject(object);
+        const int a = after.IndexOfObject(object);
+        if (b < 0 || a != b)
+            return std::nullopt;
+        if (!sameCells(before, b, after, a))
+            changes.changed.emplace_back(storedRow(before, b), storedRow(after, a));
+    }
+    return changes;
+}
+
 void applyChanges(txt::TStrGrid& grid, const TableChanges& changes, bool forward) {
     const auto& gone = forward ? changes.removed : changes.inserted;
     const auto& back = forward ? changes.inserted : changes.removed;
