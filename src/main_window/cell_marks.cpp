@@ -82,8 +82,8 @@ int CellMarks::warningCount() const {
     return count;
 }
 
-void CellMarks::check(TableMarks& marks, int kind, const StoredRow& row) {
-    const std::vector<QString> texts = textsOf(row);
+void CellMarks::check(TableMarks& marks, int kind, db::TRecordId record,
+                      const std::vector<QString>& texts) {
     RowMarks found;
     for (const goods::CellProblem& problem :
          goods::checkRecordTexts(kSheetKinds[static_cast<std::size_t>(kind)], texts, settings_)) {
@@ -95,12 +95,12 @@ void CellMarks::check(TableMarks& marks, int kind, const StoredRow& row) {
             found.emplace_back(problem.column, CellMark{problem.reason, problem.warning});
     }
     if (found.empty())
-        marks.rows.erase(row.id);
+        marks.rows.erase(record);
     else
-        marks.rows[row.id] = std::move(found);
+        marks.rows[record] = std::move(found);
     if (kind == 0) {
-        forgetGoods(row.id);
-        learnGoods(row.id, texts);
+        forgetGoods(record);
+        learnGoods(record, texts);
     }
 }
 
@@ -115,9 +115,18 @@ void CellMarks::rowsChanged(txt::TTextTable* table, const TableChanges& changes,
             forgetGoods(stored.id);
     }
     for (const auto& [row, stored] : forward ? changes.inserted : changes.removed)
-        check(*marks, kind, stored);
-    for (const auto& [before, after] : changes.changed)
-        check(*marks, kind, forward ? after : before);
+        check(*marks, kind, stored.id, textsOf(stored));
+    // A changed record holds only the cells that differ: the rest are the table's.
+    const txt::TStrGrid& rows = table->Data();
+    for (const ChangedRow& changed : changes.changed) {
+        const int row = rows.IndexOfObject(static_cast<txt::TObject>(changed.id));
+        if (row < 0)
+            continue;
+        std::vector<QString> texts;
+        for (int column = 0; column < rows.ColCount(); ++column)
+            texts.push_back(rows.Cells(column, row));
+        check(*marks, kind, changed.id, texts);
+    }
     emit marksChanged();
 }
 

@@ -48,7 +48,8 @@ private:
     };
     TableMarks* marksOf(const db::TDataSet& set);
     const TableMarks* marksOf(const db::TDataSet& set) const;
-    void check(TableMarks& marks, int kind, const StoredRow& row);
+    void check(TableMarks& marks, int kind, db::TRecordId record,
+               const std::vector<QString>& texts);
     // Goods repeats: the identity of each goods that has one, how many goods each identity has,
     // and how many goods share theirs with another.
     void forgetGoods(db::TRecordId record);

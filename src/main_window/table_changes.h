@@ -21,13 +21,21 @@ struct StoredRow {
     std::vector<std::string> cells; // code page 1251 bytes, one per column
 };
 
+// A record whose texts changed: only the cells that differ (a renumbering changes one cell of
+// every goods).
+struct ChangedRow {
+    db::TRecordId id = 0;
+    std::vector<int> columns;
+    std::vector<std::string> before; // one per column
+    std::vector<std::string> after;
+};
+
 struct TableChanges {
     // Storage rows of the grid before, ascending.
     std::vector<std::pair<int, StoredRow>> removed;
     // Storage rows of the grid after, ascending.
     std::vector<std::pair<int, StoredRow>> inserted;
-    // The same record before and after.
-    std::vector<std::pair<StoredRow, StoredRow>> changed;
+    std::vector<ChangedRow> changed;
 
     bool empty() const { return removed.empty() && inserted.empty() && changed.empty(); }
 };
