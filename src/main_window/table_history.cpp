@@ -10,6 +10,8 @@ namespace main_window {
 
 namespace {
 
+constexpr int kKeptSteps = 100;
+
 // A step that moved rows in or out is recorded by copying the table's rows (one pass); changed
 // rows alone are written into the copy.
 bool movesRows(const TableChanges& changes) {
@@ -105,6 +107,9 @@ TableHistory::TableHistory(std::vector<Watched> tables, QObject* parent)
                             watched.table->Data(),
                             {},
                             false});
+    // The last steps are kept, as spreadsheets keep them: one step may hold a row of each of
+    // 75,000 goods.
+    stack_->setUndoLimit(kKeptSteps);
     // The changes of one event (a paste of many rows, a delete with its renumbering) are one step.
     recordSoon_->setSingleShot(true);
     recordSoon_->setInterval(0);
