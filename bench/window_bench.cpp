@@ -1,7 +1,8 @@
 // The window on a large goods database: from "Вiдкрити BIN" to the first painted grid rows, a
 // full repaint of the goods grid, jumping to a far row, the row buttons at the tables' limits, and
-// the everyday habits: sorting by a title, finding a barcode, filtering, undoing a paste. The window is real (QT_QPA_PLATFORM=offscreen unless a display is given); painting goes
-// into its backing store, as on screen.
+// the everyday habits: sorting by a title, finding a barcode, filtering, undoing a paste. The
+// window is real (QT_QPA_PLATFORM=offscreen unless a display is given); painting goes into its
+// backing store, as on screen.
 //
 // Each case repeats 5 times; the counters give the process's resident memory.
 
@@ -15,9 +16,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
-#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -217,10 +218,7 @@ void BM_SortByName(benchmark::State& state) {
         state.SkipWithError("not sorted, or another record current");
     reportMemory(state);
 }
-BENCHMARK(BM_SortByName)
-    ->Arg(75'000)
-    ->Repetitions(kRepetitions)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortByName)->Arg(75'000)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond);
 
 // The find bar with the last goods' barcode typed in full, searching every column from the top:
 // the row found, the grid scrolled to it and painted.
@@ -268,10 +266,7 @@ void BM_FilterGroup5(benchmark::State& state) {
     state.counters["shown"] = shown;
     reportMemory(state);
 }
-BENCHMARK(BM_FilterGroup5)
-    ->Arg(75'000)
-    ->Repetitions(kRepetitions)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterGroup5)->Arg(75'000)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond);
 
 // Ctrl+Z after a block of 1,000 names was pasted over goods 30,001 to 31,000: the rows as they
 // were, in their places, and the paint; the paste is redone outside the timing.
@@ -301,10 +296,7 @@ void BM_UndoPaste1000(benchmark::State& state) {
     }
     reportMemory(state);
 }
-BENCHMARK(BM_UndoPaste1000)
-    ->Arg(75'000)
-    ->Repetitions(kRepetitions)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoPaste1000)->Arg(75'000)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond);
 
 // A cell of the goods table typed and its row left: the post, and the history finding the one
 // row that changed among 75,000 (what every posted row costs besides the grid).
@@ -322,10 +314,7 @@ void BM_PostOneCell(benchmark::State& state) {
     }
     reportMemory(state);
 }
-BENCHMARK(BM_PostOneCell)
-    ->Arg(75'000)
-    ->Repetitions(kRepetitions)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PostOneCell)->Arg(75'000)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

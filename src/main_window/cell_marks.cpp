@@ -48,8 +48,7 @@ const CellMarks::TableMarks* CellMarks::marksOf(const db::TDataSet& set) const {
 
 bool CellMarks::anyMarks(const db::TDataSet& set) const {
     const TableMarks* marks = marksOf(set);
-    return marks != nullptr &&
-           (!marks->rows.empty() || (marks == &tables_[0] && !repeats_.empty()));
+    return marks != nullptr && (!marks->rows.empty() || (marks == &tables_[0] && repeated_ > 0));
 }
 
 const CellMark* CellMarks::markOf(const db::TDataSet& set, db::TRecordId record, int field) const {
@@ -61,8 +60,7 @@ const CellMark* CellMarks::markOf(const db::TDataSet& set, db::TRecordId record,
             if (marked == field)
                 return &mark;
     if (marks == &tables_[0] && namesTheGoods(field))
-        if (const auto repeat = repeats_.find(record); repeat != repeats_.end())
-            return &repeat->second;
+        return repeatOf(record);
     return nullptr;
 }
 
@@ -76,7 +74,7 @@ int CellMarks::refusedCount() const {
 }
 
 int CellMarks::warningCount() const {
-    int count = static_cast<int>(repeats_.size());
+    int count = repeated_;
     for (const TableMarks& marks : tables_)
         for (const auto& [record, row] : marks.rows)
             count += static_cast<int>(std::count_if(
@@ -84,8 +82,8 @@ int CellMarks::warningCount() const {
     return count;
 }
 
-void CellMarks::check(TableMarks& marks, int kind, const StoredRow& row) {
-    const std::vector<QString> texts = textsOf(row);
+void CellMarks::check(TableMarks& marks, int kind, db::TRecordId record,
+                      const std::vector<QString>& texts) {
     RowMarks found;
     for (const goods::CellProblem& problem :
          goods::checkRecordTexts(kSheetKinds[static_cast<std::size_t>(kind)], texts, settings_)) {
@@ -97,12 +95,12 @@ void CellMarks::check(TableMarks& marks, int kind, const StoredRow& row) {
             found.emplace_back(problem.column, CellMark{problem.reason, problem.warning});
     }
     if (found.empty())
-        marks.rows.erase(row.id);
+        marks.rows.erase(record);
     else
-        marks.rows[row.id] = std::move(found);
+        marks.rows[record] = std::move(found);
     if (kind == 0) {
-        forgetGoods(row.id);
-        learnGoods(row.id, texts, true);
+        forgetGoods(record);
+        learnGoods(record, texts);
     }
 }
 
@@ -117,28 +115,43 @@ void CellMarks::rowsChanged(txt::TTextTable* table, const TableChanges& changes,
             forgetGoods(stored.id);
     }
     for (const auto& [row, stored] : forward ? changes.inserted : changes.removed)
-        check(*marks, kind, stored);
-    for (const auto& [before, after] : changes.changed)
-        check(*marks, kind, forward ? after : before);
+        check(*marks, kind, stored.id, textsOf(stored));
+    // A changed record holds only the cells that differ: the rest are the table's.
+    const txt::TStrGrid& rows = table->Data();
+    for (const ChangedRow& changed : changes.changed) {
+        const int row = rows.IndexOfObject(static_cast<txt::TObject>(changed.id));
+        if (row < 0)
+            continue;
+        std::vector<QString> texts;
+        for (int column = 0; column < rows.ColCount(); ++column)
+            texts.push_back(rows.Cells(column, row));
+        check(*marks, kind, changed.id, texts);
+    }
     emit marksChanged();
+}
+
+void CellMarks::count(const goods::GoodsIdentity& identity, int change) {
+    int& goods = goodsOf_[identity];
+    // The goods of an identity held twice or more are all marked.
+    const auto marked = [](int held) {
+        return held > 1 ? held : 0;
+    };
+    repeated_ -= marked(goods);
+    goods += change;
+    repeated_ += marked(goods);
+    if (goods <= 0)
+        goodsOf_.erase(identity);
 }
 
 void CellMarks::forgetGoods(db::TRecordId record) {
     const auto known = identityOf_.find(record);
     if (known == identityOf_.end())
         return;
-    const goods::GoodsIdentity identity = known->second;
+    count(known->second, -1);
     identityOf_.erase(known);
-    std::vector<db::TRecordId>& records = goodsOf_[identity];
-    std::erase(records, record);
-    repeats_.erase(record);
-    if (records.empty())
-        goodsOf_.erase(identity);
-    else
-        markRepeats(identity);
 }
 
-void CellMarks::learnGoods(db::TRecordId record, const std::vector<QString>& texts, bool markNow) {
+void CellMarks::learnGoods(db::TRecordId record, const std::vector<QString>& texts) {
     const auto text = [&](int field) {
         return static_cast<std::size_t>(field) < texts.size()
                    ? QStringView(texts[static_cast<std::size_t>(field)])
@@ -150,28 +163,26 @@ void CellMarks::learnGoods(db::TRecordId record, const std::vector<QString>& tex
     if (!identity)
         return;
     identityOf_[record] = *identity;
-    goodsOf_[*identity].push_back(record);
-    if (markNow)
-        markRepeats(*identity);
+    count(*identity, 1);
 }
 
-void CellMarks::markRepeats(const goods::GoodsIdentity& identity) {
-    const auto found = goodsOf_.find(identity);
-    if (found == goodsOf_.end())
-        return;
-    const std::vector<db::TRecordId>& records = found->second;
-    for (const db::TRecordId record : records) {
-        if (records.size() < 2) {
-            repeats_.erase(record);
-            continue;
-        }
-        repeats_[record] = CellMark{
+const CellMark* CellMarks::repeatOf(db::TRecordId record) const {
+    const auto known = identityOf_.find(record);
+    if (known == identityOf_.end())
+        return nullptr;
+    const auto held = goodsOf_.find(known->second);
+    if (held == goodsOf_.end() || held->second < 2)
+        return nullptr;
+    const int others = held->second - 1;
+    auto [mark, made] = repeatMarks_.try_emplace(others);
+    if (made)
+        mark->second = CellMark{
             QStringLiteral("Товар з тим самим кодом, номером партії і штрих-кодом є ще в %1 рядк%2 "
                            "таблиці; конвертація запише його двічі")
-                .arg(records.size() - 1)
-                .arg(records.size() == 2 ? QStringLiteral("у") : QStringLiteral("ах")),
+                .arg(others)
+                .arg(others == 1 ? QStringLiteral("у") : QStringLiteral("ах")),
             true};
-    }
+    return &mark->second;
 }
 
 void CellMarks::reset() {
@@ -179,7 +190,7 @@ void CellMarks::reset() {
         marks.rows.clear();
     identityOf_.clear();
     goodsOf_.clear();
-    repeats_.clear();
+    repeated_ = 0;
     const txt::TStrGrid& goods = tables_[0].table->Data();
     std::vector<QString> texts(static_cast<std::size_t>(goods.ColCount()));
     for (int row = 0; row < goods.RowCount(); ++row) {
@@ -188,11 +199,8 @@ void CellMarks::reset() {
             if (field < goods.ColCount())
                 texts[static_cast<std::size_t>(field)] = rtl::fromCp1251(std::span<const char>(
                     goods.CellBytes(field, row).data(), goods.CellBytes(field, row).size()));
-        learnGoods(goods.RowObjects(row), texts, false);
+        learnGoods(goods.RowObjects(row), texts);
     }
-    for (const auto& [identity, records] : goodsOf_)
-        if (records.size() > 1)
-            markRepeats(identity);
     emit marksChanged();
 }
 

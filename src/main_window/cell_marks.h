@@ -48,19 +48,22 @@ private:
     };
     TableMarks* marksOf(const db::TDataSet& set);
     const TableMarks* marksOf(const db::TDataSet& set) const;
-    void check(TableMarks& marks, int kind, const StoredRow& row);
-    // Goods repeats: the identity of each goods that has one, and the goods of each identity.
+    void check(TableMarks& marks, int kind, db::TRecordId record,
+               const std::vector<QString>& texts);
+    // Goods repeats: the identity of each goods that has one, how many goods each identity has,
+    // and how many goods share theirs with another.
     void forgetGoods(db::TRecordId record);
-    // markNow: the repeats of its identity are marked at once (otherwise by the caller, once).
-    void learnGoods(db::TRecordId record, const std::vector<QString>& texts, bool markNow);
-    void markRepeats(const goods::GoodsIdentity& identity);
+    void learnGoods(db::TRecordId record, const std::vector<QString>& texts);
+    void count(const goods::GoodsIdentity& identity, int change);
+    const CellMark* repeatOf(db::TRecordId record) const;
 
     rtl::FormatSettings settings_;
     std::array<TableMarks, 3> tables_;
     std::unordered_map<db::TRecordId, goods::GoodsIdentity> identityOf_;
-    std::unordered_map<goods::GoodsIdentity, std::vector<db::TRecordId>, goods::GoodsIdentityHash>
-        goodsOf_;
-    std::unordered_map<db::TRecordId, CellMark> repeats_;
+    std::unordered_map<goods::GoodsIdentity, int, goods::GoodsIdentityHash> goodsOf_;
+    int repeated_ = 0;
+    // The repeat's mark by how many others hold the identity, made when first shown.
+    mutable std::unordered_map<int, CellMark> repeatMarks_;
 };
 
 } // namespace main_window

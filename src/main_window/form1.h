@@ -197,6 +197,8 @@ private:
     void CreateViews();
     RecordView& ViewOfTable(const txt::TTextTable& table) const;
     void SortGoodsPage(int page, int column, bool descending);
+    // Before the order or the filter of a table changes: its rows posted and recorded.
+    void RecordOnlyTheView(txt::TTextTable& table);
     // The filter bar's text applied; a refused one is told beside the bar.
     void FilterGoodsPage(int page, const QString& text);
     // The grid's sort mark, filter bar and the status bar after the view of a page changed.

@@ -62,14 +62,15 @@ void TForm1::SortGoodsPage(int page, int column, bool descending) {
         column >= 0 && static_cast<std::size_t>(column) < grid->Columns().size()
             ? fieldIndex(view.table(), grid->Columns()[static_cast<std::size_t>(column)].FieldName)
             : -1;
-    // What was posted is a step of its own, taken in the table's own order.
-    history_->record();
+    RecordOnlyTheView(view.table());
+    const TableHistory::Pause viewOnly(*history_);
     view.sortBy(field, descending);
 }
 
 void TForm1::FilterGoodsPage(int page, const QString& text) {
     GridOfGoodsPage(page)->finishOpenEditor();
-    history_->record();
+    RecordOnlyTheView(TableOfGoodsPage(page));
+    const TableHistory::Pause viewOnly(*history_);
     FilterBar* bar = filterBars_[static_cast<std::size_t>(page)];
     try {
         views_[static_cast<std::size_t>(page)]->setFilter(text);
@@ -78,6 +79,13 @@ void TForm1::FilterGoodsPage(int page, const QString& text) {
         // Told beside the bar; the filter in force stays.
         bar->showProblem(error.message());
     }
+}
+
+void TForm1::RecordOnlyTheView(txt::TTextTable& table) {
+    // What was typed is posted and becomes a step of its own, taken in the table's own order;
+    // what follows changes no stored row, and the history need not compare them.
+    table.CheckBrowseMode();
+    history_->record();
 }
 
 void TForm1::ShowView(int page) {

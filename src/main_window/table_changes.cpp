@@ -19,14 +19,25 @@ StoredRow storedRow(const txt::TStrGrid& grid, int row) {
     return stored;
 }
 
-bool sameCells(const txt::TStrGrid& before, int beforeRow, const txt::TStrGrid& after,
-               int afterRow) {
-    if (before.ColCount() != after.ColCount())
-        return false;
-    for (int column = 0; column < before.ColCount(); ++column)
-        if (before.CellBytes(column, beforeRow) != after.CellBytes(column, afterRow))
-            return false;
-    return true;
+// The cells of a record that differ; none when they are all the same.
+std::optional<ChangedRow> changedCells(const txt::TStrGrid& before, int beforeRow,
+                                       const txt::TStrGrid& after, int afterRow) {
+    std::optional<ChangedRow> changed;
+    const int columns = std::max(before.ColCount(), after.ColCount());
+    for (int column = 0; column < columns; ++column) {
+        const std::string_view old =
+            column < before.ColCount() ? before.CellBytes(column, beforeRow) : std::string_view();
+        const std::string_view now =
+            column < after.ColCount() ? after.CellBytes(column, afterRow) : std::string_view();
+        if (old == now)
+            continue;
+        if (!changed)
+            changed.emplace().id = after.RowObjects(afterRow);
+        changed->columns.push_back(column);
+        changed->before.emplace_back(old);
+        changed->after.emplace_back(now);
+    }
+    return changed;
 }
 
 void writeCells(txt::TStrGrid& grid, int row, const StoredRow& stored) {
@@ -69,9 +80,9 @@ void appendRow(txt::TStrGrid& grid, db::TRecordId id, Cell cell) {
 void rebuild(txt::TStrGrid& grid, const TableChanges& changes, bool forward) {
     const auto& gone = forward ? changes.removed : changes.inserted;
     const auto& back = forward ? changes.inserted : changes.removed;
-    std::unordered_map<db::TRecordId, const StoredRow*> newForm;
-    for (const auto& [before, after] : changes.changed)
-        newForm.emplace(after.id, forward ? &after : &before);
+    std::unordered_map<db::TRecordId, const ChangedRow*> newForm;
+    for (const ChangedRow& changed : changes.changed)
+        newForm.emplace(changed.id, &changed);
     txt::TStrGrid rebuilt = emptyLike(grid);
     const auto append = [&rebuilt](db::TRecordId id, auto cell) {
         appendRow(rebuilt, id, cell);
@@ -99,12 +110,16 @@ void rebuild(txt::TStrGrid& grid, const TableChanges& changes, bool forward) {
         const db::TRecordId id = grid.RowObjects(row);
         const auto changed = newForm.find(id);
         append(id, [&](int column) -> std::string_view {
-            if (changed == newForm.end())
-                return grid.CellBytes(column, row);
-            const auto& cells = changed->second->cells;
-            return static_cast<std::size_t>(column) < cells.size()
-                       ? cells[static_cast<std::size_t>(column)]
-                       : std::string_view();
+            if (changed != newForm.end()) {
+                const ChangedRow& cells = *changed->second;
+                const auto at = std::find(cells.columns.begin(), cells.columns.end(), column);
+                if (at != cells.columns.end())
+                    return (
+                        forward
+                            ? cells.after
+                            : cells.before)[static_cast<std::size_t>(at - cells.columns.begin())];
+            }
+            return grid.CellBytes(column, row);
         });
         ++row;
     }
@@ -121,8 +136,8 @@ TableChanges diffGrids(const txt::TStrGrid& before, const txt::TStrGrid& after) 
         const txt::TObject beforeId = b < before.RowCount() ? before.RowObjects(b) : 0;
         const txt::TObject afterId = a < after.RowCount() ? after.RowObjects(a) : 0;
         if (b < before.RowCount() && a < after.RowCount() && beforeId == afterId) {
-            if (!sameCells(before, b, after, a))
-                changes.changed.emplace_back(storedRow(before, b), storedRow(after, a));
+            if (auto changed = changedCells(before, b, after, a))
+                changes.changed.push_back(std::move(*changed));
             ++b;
             ++a;
         } else if (a < after.RowCount() &&
@@ -139,6 +154,23 @@ TableChanges diffGrids(const txt::TStrGrid& before, const txt::TStrGrid& after) 
     return changes;
 }
 
+std::optional<TableChanges> diffRecords(const txt::TStrGrid& before, const txt::TStrGrid& after,
+                                        const std::vector<db::TRecordId>& records) {
+    if (before.RowCount() != after.RowCount())
+        return std::nullopt;
+    TableChanges changes;
+    for (const db::TRecordId record : records) {
+        const auto object = static_cast<txt::TObject>(record);
+        const int b = before.IndexOfObject(object);
+        const int a = after.IndexOfObject(object);
+        if (b < 0 || a != b)
+            return std::nullopt;
+        if (auto changed = changedCells(before, b, after, a))
+            changes.changed.push_back(std::move(*changed));
+    }
+    return changes;
+}
+
 void applyChanges(txt::TStrGrid& grid, const TableChanges& changes, bool forward) {
     const auto& gone = forward ? changes.removed : changes.inserted;
     const auto& back = forward ? changes.inserted : changes.removed;
@@ -149,11 +181,14 @@ void applyChanges(txt::TStrGrid& grid, const TableChanges& changes, bool forward
         return;
     }
     removeRows(grid, gone);
-    for (const auto& [before, after] : changes.changed) {
-        const StoredRow& target = forward ? after : before;
-        const int row = grid.IndexOfObject(static_cast<txt::TObject>(target.id));
-        if (row >= 0)
-            writeCells(grid, row, target);
+    for (const ChangedRow& changed : changes.changed) {
+        const int row = grid.IndexOfObject(static_cast<txt::TObject>(changed.id));
+        if (row < 0)
+            continue;
+        const std::vector<std::string>& texts = forward ? changed.after : changed.before;
+        for (std::size_t i = 0; i < changed.columns.size(); ++i)
+            if (changed.columns[i] < grid.ColCount())
+                grid.SetCellBytes(changed.columns[i], row, texts[i]);
     }
     insertRows(grid, back);
 }
@@ -170,8 +205,8 @@ ChangedPlace placeAfter(const TableChanges& changes, bool forward) {
     ChangedPlace place;
     for (const auto& [row, stored] : forward ? changes.inserted : changes.removed)
         place.records.push_back(stored.id);
-    for (const auto& [before, after] : changes.changed)
-        place.records.push_back(after.id);
+    for (const ChangedRow& changed : changes.changed)
+        place.records.push_back(changed.id);
     const auto& gone = forward ? changes.removed : changes.inserted;
     if (place.records.empty() && !gone.empty())
         place.removedAt = gone.front().first;

@@ -8,6 +8,7 @@
 #include "TxtTable/str_grid.h"
 #include "db/db_types.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -20,13 +21,21 @@ struct StoredRow {
     std::vector<std::string> cells; // code page 1251 bytes, one per column
 };
 
+// A record whose texts changed: only the cells that differ (a renumbering changes one cell of
+// every goods).
+struct ChangedRow {
+    db::TRecordId id = 0;
+    std::vector<int> columns;
+    std::vector<std::string> before; // one per column
+    std::vector<std::string> after;
+};
+
 struct TableChanges {
     // Storage rows of the grid before, ascending.
     std::vector<std::pair<int, StoredRow>> removed;
     // Storage rows of the grid after, ascending.
     std::vector<std::pair<int, StoredRow>> inserted;
-    // The same record before and after.
-    std::vector<std::pair<StoredRow, StoredRow>> changed;
+    std::vector<ChangedRow> changed;
 
     bool empty() const { return removed.empty() && inserted.empty() && changed.empty(); }
 };
@@ -34,6 +43,12 @@ struct TableChanges {
 // The changes that turn before into after. Rows are matched by their record ids, which a table
 // never reorders in storage: a row only before was removed, one only after was inserted.
 TableChanges diffGrids(const txt::TStrGrid& before, const txt::TStrGrid& after);
+
+// The same when only the records named may have changed, their rows staying where they are:
+// only those are compared. None when one of them came or went (the whole grids are to be
+// compared then).
+std::optional<TableChanges> diffRecords(const txt::TStrGrid& before, const txt::TStrGrid& after,
+                                        const std::vector<db::TRecordId>& records);
 
 // Turns the grid before the changes into the one after (forward) or back.
 void applyChanges(txt::TStrGrid& grid, const TableChanges& changes, bool forward);

@@ -10,6 +10,8 @@ namespace main_window {
 
 namespace {
 
+constexpr int kKeptSteps = 100;
+
 // A step that moved rows in or out is recorded by copying the table's rows (one pass); changed
 // rows alone are written into the copy.
 bool movesRows(const TableChanges& changes) {
@@ -24,11 +26,12 @@ void replaceRowsPlainly(txt::TTextTable& table, const txt::TStrGrid& rows,
 
 // A table that keeps its own order by a field (a new book keeps its goods by group) places a
 // posted record in that order, not where it is stored: its rows are stored in that order, so that
-// rows put back into their storage places give the order back too. False while a record is being
-// edited, when that has to wait.
-bool storeInTableOrder(txt::TTextTable& table) {
+// rows put back into their storage places give the order back too. It waits while a record is
+// being edited.
+enum class StoredOrder { Kept, Stored, Waiting };
+StoredOrder storeInTableOrder(txt::TTextTable& table) {
     if (!table.Active() || table.SortIndex() < 0)
-        return true;
+        return StoredOrder::Kept;
     const int count = table.Data().RowCount();
     std::vector<int> order(static_cast<std::size_t>(count));
     bool stored = true;
@@ -37,15 +40,15 @@ bool storeInTableOrder(txt::TTextTable& table) {
         stored = stored && order[static_cast<std::size_t>(position)] == position;
     }
     if (stored)
-        return true;
+        return StoredOrder::Kept;
     if (table.Editing())
-        return false;
+        return StoredOrder::Waiting;
     const db::TRecordId current = table.ViewRecordId(table.ActiveRow());
     const db::TControlsDisabled controlsOff(table);
     table.SetData(reordered(table.Data(), order));
     goToRecord(table, current);
     table.Resync(0);
-    return true;
+    return StoredOrder::Stored;
 }
 
 } // namespace
@@ -54,20 +57,22 @@ bool storeInTableOrder(txt::TTextTable& table) {
 // edits not posted yet do not count.
 class TableHistory::Watch : public db::TDataLink {
 public:
-    Watch(TableHistory& history, db::TDataSource* source)
-        : history_(history) {
+    Watch(TableHistory& history, std::size_t entry, db::TDataSource* source)
+        : history_(history)
+        , entry_(entry) {
         SetDataSource(source);
     }
 
 protected:
-    void ActiveChanged() override { history_.changed(); }
-    void DataSetChanged() override { history_.changed(); }
+    void ActiveChanged() override { history_.changed(entry_, nullptr); }
+    void DataSetChanged() override { history_.changed(entry_, nullptr); }
     void DataSetScrolled(int) override {}
     void RecordChanged(const db::TField*) override {}
-    void RowChanged(const db::TRowChange&) override { history_.changed(); }
+    void RowChanged(const db::TRowChange& change) override { history_.changed(entry_, &change); }
 
 private:
     TableHistory& history_;
+    std::size_t entry_;
 };
 
 class TableHistory::Step : public QUndoCommand {
@@ -97,8 +102,14 @@ TableHistory::TableHistory(std::vector<Watched> tables, QObject* parent)
     , recordSoon_(new QTimer(this))
     , replaceRows_(replaceRowsPlainly) {
     for (const Watched& watched : tables)
-        entries_.push_back(
-            {watched.table, std::make_unique<Watch>(*this, watched.source), watched.table->Data()});
+        entries_.push_back({watched.table,
+                            std::make_unique<Watch>(*this, entries_.size(), watched.source),
+                            watched.table->Data(),
+                            {},
+                            false});
+    // The last steps are kept, as spreadsheets keep them: one step may hold a row of each of
+    // 75,000 goods.
+    stack_->setUndoLimit(kKeptSteps);
     // The changes of one event (a paste of many rows, a delete with its renumbering) are one step.
     recordSoon_->setSingleShot(true);
     recordSoon_->setInterval(0);
@@ -123,16 +134,33 @@ db::TRecordId TableHistory::putRows(txt::TTextTable& table, const txt::TStrGrid&
     return shown;
 }
 
-void TableHistory::changed() {
-    if (paused_ == 0 && !applying_ && !recordSoon_->isActive())
+void TableHistory::changed(std::size_t entry, const db::TRowChange* change) {
+    // Attaching a watch tells it of the table, whose rows the history copies then.
+    if (paused_ > 0 || applying_ || entry >= entries_.size())
+        return;
+    Entry& changedEntry = entries_[entry];
+    // A posted record that stays a row of its own is compared alone; anything else (rows that came
+    // or went, a change of the whole table) compares every row.
+    const db::TRecordId record =
+        change != nullptr && change->Kind == db::TRowChange::TKind::rcChanged
+            ? changedEntry.table->ViewRecordId(change->ToRow)
+            : 0;
+    if (record != 0)
+        changedEntry.touched.push_back(record);
+    else
+        changedEntry.whole = true;
+    if (!recordSoon_->isActive())
         recordSoon_->start();
 }
 
 void TableHistory::reset() {
     recordSoon_->stop();
     stack_->clear();
-    for (Entry& entry : entries_)
+    for (Entry& entry : entries_) {
         entry.rows = entry.table->Data();
+        entry.touched.clear();
+        entry.whole = false;
+    }
 }
 
 void TableHistory::record() {
@@ -142,10 +170,19 @@ void TableHistory::record() {
     std::vector<std::pair<int, TableChanges>> changes;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         Entry& entry = entries_[i];
-        // Its changes join the next step, once the record being edited is posted.
-        if (!storeInTableOrder(*entry.table))
+        if (!entry.whole && entry.touched.empty())
             continue;
-        TableChanges found = diffGrids(entry.rows, entry.table->Data());
+        const StoredOrder stored = storeInTableOrder(*entry.table);
+        // Its changes join the next step, once the record being edited is posted.
+        if (stored == StoredOrder::Waiting)
+            continue;
+        std::optional<TableChanges> touched;
+        if (!entry.whole && stored == StoredOrder::Kept)
+            touched = diffRecords(entry.rows, entry.table->Data(), entry.touched);
+        TableChanges found =
+            touched ? std::move(*touched) : diffGrids(entry.rows, entry.table->Data());
+        entry.touched.clear();
+        entry.whole = false;
         if (found.empty())
             continue;
         if (movesRows(found))

@@ -81,9 +81,13 @@ private:
         txt::TTextTable* table;
         std::unique_ptr<Watch> watch;
         txt::TStrGrid rows;
+        // What changed since the rows were copied: these records, or (whole) anything.
+        std::vector<db::TRecordId> touched;
+        bool whole = false;
     };
 
-    void changed();
+    // A table's rows may have changed: the row change told, or (none) anything.
+    void changed(std::size_t entry, const db::TRowChange* change);
     void apply(const std::vector<std::pair<int, TableChanges>>& changes, bool forward);
     void postEdits();
     static QString describe(const std::vector<std::pair<int, TableChanges>>& changes);
