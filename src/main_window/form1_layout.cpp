@@ -7,6 +7,7 @@
 #include "main_window/find_bar.h"
 #include "main_window/form1.h"
 #include "main_window/spreadsheet_view.h"
+#include "main_window/table_history.h"
 
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -17,6 +18,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 namespace main_window {
@@ -77,6 +79,10 @@ TForm1::TForm1(const rtl::FormatSettings& settings, rtl::UserInteraction* user, 
 }
 
 TForm1::~TForm1() {
+    // The history's stack tells its texts once more as it is cleared on deletion, after this
+    // window has stopped being one: nothing of it may reach the window then.
+    if (history_ != nullptr)
+        history_->stack().disconnect(this);
     // The grids and the spreadsheet page go before the tables and the workbook they show.
     const std::unique_ptr<QWidget> pages(takeCentralWidget());
 }
