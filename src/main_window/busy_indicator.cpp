@@ -45,7 +45,11 @@ void BusyIndicator::show(bool busy) {
     if (controls != nullptr)
         controls->setEnabled(true);
     QApplication::restoreOverrideCursor();
-    // Taken when the action began: a dialog the action showed has taken the focus meanwhile.
+    // A dialog the action showed has taken the window's activation and focus meanwhile: without
+    // the activation back, the window's own keys (Ctrl+Z, Ctrl+F) would not reach it.
+    if (window_.isVisible())
+        window_.activateWindow();
+    // The focus was taken when the action began.
     if (focus_ && focus_->isVisible())
         focus_->setFocus();
 }
