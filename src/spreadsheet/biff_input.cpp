@@ -11,7 +11,7 @@ namespace spreadsheet::biff {
 
 double f64At(Bytes data, std::size_t offset) {
     if (offset + 8 > data.size())
-        throw DamagedStream("field past the end of its record");
+        throw DamagedStream(QStringLiteral("поле виходить за кінець свого запису"));
     const std::uint64_t bits = static_cast<std::uint64_t>(u32At(data, offset)) |
                                static_cast<std::uint64_t>(u32At(data, offset + 4)) << 32;
     return std::bit_cast<double>(bits);
@@ -23,7 +23,7 @@ bool RecordReader::readHeader(std::uint16_t& id, Bytes& data) {
     id = u16At(stream_, position_);
     const std::size_t length = u16At(stream_, position_ + 2);
     if (position_ + 4 + length > stream_.size())
-        throw DamagedStream("record runs past the end of the stream");
+        throw DamagedStream(QStringLiteral("запис виходить за кінець потоку"));
     data = stream_.subspan(position_ + 4, length);
     position_ += 4 + length;
     return true;
@@ -77,7 +77,7 @@ bool FragmentCursor::atEnd() {
 
 std::uint8_t FragmentCursor::u8() {
     if (atEnd())
-        throw DamagedStream("string data ends early");
+        throw DamagedStream(QStringLiteral("дані тексту закінчуються передчасно"));
     return current()[offset_++];
 }
 
@@ -94,7 +94,7 @@ std::uint32_t FragmentCursor::u32() {
 void FragmentCursor::skip(std::size_t count) {
     while (count > 0) {
         if (atEnd())
-            throw DamagedStream("string data ends early");
+            throw DamagedStream(QStringLiteral("дані тексту закінчуються передчасно"));
         const std::size_t step = std::min(count, current().size() - offset_);
         offset_ += step;
         count -= step;
@@ -112,7 +112,7 @@ void FragmentCursor::readStringBody(std::size_t characters, char16_t* out,
         if (offset_ >= current().size()) {
             // Character data cut at a record boundary goes on with a fresh width flag.
             if (!nextFragment())
-                throw DamagedStream("string data ends early");
+                throw DamagedStream(QStringLiteral("дані тексту закінчуються передчасно"));
             if (current().empty())
                 continue;
             flags = current()[offset_++];
@@ -123,7 +123,7 @@ void FragmentCursor::readStringBody(std::size_t characters, char16_t* out,
         const std::size_t width = wide ? 2 : 1;
         const std::size_t available = (fragment.size() - offset_) / width;
         if (available == 0)
-            throw DamagedStream("a character is split between records");
+            throw DamagedStream(QStringLiteral("знак розірвано між двома записами"));
         const std::size_t take = std::min(left, available);
         const std::uint8_t* in = fragment.data() + offset_;
         if (wide) {

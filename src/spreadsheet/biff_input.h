@@ -2,32 +2,35 @@
 
 // Bounds-checked reading of a BIFF8 workbook stream: the record frame with its CONTINUE
 // fragments, little-endian fields, and Unicode strings that may cross fragment boundaries.
-// Running past the data raises DamagedStream; callers turn it into a message naming the file.
+// Running past the data raises DamagedStream, saying what is damaged; callers turn it into a
+// message naming the file.
+
+#include "rtl/errors.h"
 
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <span>
-#include <stdexcept>
 #include <vector>
 
 namespace spreadsheet::biff {
 
 using Bytes = std::span<const std::uint8_t>;
 
-struct DamagedStream : std::runtime_error {
-    using std::runtime_error::runtime_error;
+class DamagedStream : public rtl::Error {
+public:
+    using rtl::Error::Error;
 };
 
 inline std::uint16_t u16At(Bytes data, std::size_t offset) {
     if (offset + 2 > data.size())
-        throw DamagedStream("field past the end of its record");
+        throw DamagedStream(QStringLiteral("поле виходить за кінець свого запису"));
     return static_cast<std::uint16_t>(data[offset] | data[offset + 1] << 8);
 }
 
 inline std::uint32_t u32At(Bytes data, std::size_t offset) {
     if (offset + 4 > data.size())
-        throw DamagedStream("field past the end of its record");
+        throw DamagedStream(QStringLiteral("поле виходить за кінець свого запису"));
     return static_cast<std::uint32_t>(data[offset]) |
            static_cast<std::uint32_t>(data[offset + 1]) << 8 |
            static_cast<std::uint32_t>(data[offset + 2]) << 16 |

@@ -58,7 +58,8 @@ public:
                 start = substreams[i];
             // Two sheets on one substream would repeat its cells for every sheet that names it.
             if (!start || !readStarts_.insert(*start).second)
-                throw DamagedStream("sheet substream missing or shared");
+                throw DamagedStream(
+                    QStringLiteral("потоку аркуша немає або він спільний для кількох аркушів"));
             readSheet(*start, sheet);
             sheet.finishReading();
         }
@@ -80,7 +81,8 @@ private:
         std::vector<XfRecord> xfs;
         while (true) {
             if (!reader.next(record))
-                throw DamagedStream("globals end early");
+                throw DamagedStream(
+                    QStringLiteral("загальна частина книги закінчується передчасно"));
             switch (record.id) {
             case kFilePass:
                 throw Unsupported{QStringLiteral(
@@ -131,12 +133,12 @@ private:
         if (record.id == kBofBiff2 || record.id == kBofBiff3 || record.id == kBofBiff4)
             throw Unsupported{olderFormat()};
         if (record.id != kBof)
-            throw DamagedStream("no BOF at the start");
+            throw DamagedStream(QStringLiteral("на початку немає запису BOF"));
         const std::uint16_t version = u16At(record.data, 0);
         if (version < kBiff8Version)
             throw Unsupported{olderFormat()};
         if (u16At(record.data, 2) != kBofGlobals)
-            throw DamagedStream("first substream is not the workbook globals");
+            throw DamagedStream(QStringLiteral("перший потік не є загальною частиною книги"));
     }
 
     static QString olderFormat() {
@@ -150,7 +152,7 @@ private:
         font.italic = u16At(record.data, 2) & 0x02;
         font.weight = u16At(record.data, 6);
         if (record.data.size() < 14)
-            throw DamagedStream("short FONT");
+            throw DamagedStream(QStringLiteral("закороткий запис FONT"));
         font.family = record.data[11];
         font.charset = record.data[12];
         font.name = readString8(record, 14, decoder_);
@@ -161,7 +163,7 @@ private:
         SheetEntry entry;
         entry.position = u32At(record.data, 0);
         if (record.data.size() < 6)
-            throw DamagedStream("short BOUNDSHEET");
+            throw DamagedStream(QStringLiteral("закороткий запис BOUNDSHEET"));
         entry.visibility = static_cast<SheetVisibility>(std::min(record.data[4] & 0x03, 2));
         entry.type = record.data[5];
         entry.name = readString8(record, 6, decoder_);
@@ -254,101 +256,6 @@ private:
         put(sheet, u16At(data, 0), Cell::text(u16At(data, 2), styleOf(u16At(data, 4)), id));
     }
 
-    void readSheet(std::size_t start, Sheet& sheet) {
-        RecordReader reader(stream_, start);
-        Record record;
-        reader.next(record); // the BOF
-        int nested = 0;
-        // A formula whose string result follows in a STRING record, maybe after other records.
-        PendingFormula pending;
-        while (true) {
-            if (!reader.next(record))
-                throw DamagedStream("sheet ends early");
-            const Bytes data = record.data;
-            if (nested > 0) {
-                if (record.id == kBof)
-                    ++nested;
-                else if (record.id == kEof)
-                    --nested;
-                continue;
-            }
-            switch (record.id) {
-            case kBof:
-                ++nested; // an embedded chart
-                break;
-            case kEof:
-                return;
-            case kLabelSst: {
-                const std::uint32_t index = u32At(data, 6);
-                if (index >= sharedStrings_.size())
-                    throw DamagedStream("shared string index out of range");
-                put(sheet, u16At(data, 0),
-                    Cell::text(u16At(data, 2), styleOf(u16At(data, 4)), sharedStrings_[index]));
-                break;
-            }
-            case kLabel:
-            case kRString:
-                putText(sheet, data, readString16(record, 6, decoder_));
-                break;
-            case kNumber:
-                putNumber(sheet, data, f64At(data, 6));
-                break;
-            case kRk:
-                putNumber(sheet, data, decodeRk(u32At(data, 6)));
-                break;
-            case kMulRk: {
-                const std::uint16_t row = u16At(data, 0);
-                const std::uint16_t first = u16At(data, 2);
-                const std::size_t count = data.size() >= 6 ? (data.size() - 6) / 6 : 0;
-                for (std::size_t i = 0; i < count; ++i) {
-                    const std::size_t at = 4 + 6 * i;
-                    put(sheet, row,
-                        Cell::number(static_cast<std::uint16_t>(first + i),
-                                     styleOf(u16At(data, at)), decodeRk(u32At(data, at + 2))));
-                }
-                break;
-            }
-            case kBoolErr: {
-                if (data.size() < 8)
-                    throw DamagedStream("short BOOLERR");
-                const std::uint16_t column = u16At(data, 2);
-                const std::uint16_t style = styleOf(u16At(data, 4));
-                put(sheet, u16At(data, 0),
-                    data[7] ? Cell::error(column, style, data[6])
-                            : Cell::boolean(column, style, data[6] != 0));
-                break;
-            }
-            case kFormula:
-                pending = readFormula(sheet, data);
-                break;
-            case kString:
-                if (pending.waiting) {
-                    const auto id = workbook_.strings.add(readString16(record, 0, decoder_));
-                    put(sheet, pending.row, Cell::text(pending.column, pending.style, id));
-                    pending.waiting = false;
-                }
-                break;
-            case kRow: {
-                const std::uint16_t height = u16At(data, 6) & 0x7FFF;
-                if (u16At(data, 12) & 0x0040) // a height the user set
-                    sheet.setRowHeight(u16At(data, 0), height);
-                break;
-            }
-            case kColInfo: {
-                const std::uint16_t first = u16At(data, 0);
-                const std::uint16_t last = std::min<std::uint16_t>(u16At(data, 2), 255);
-                const double width = std::round((u16At(data, 4) / 256.0 * 7 - 5) / 7 * 100) / 100;
-                const ColumnLayout layout{std::max(width, 0.0), styleOf(u16At(data, 6))};
-                for (int column = first; column <= last; ++column)
-                    sheet.setColumn(column, layout);
-                break;
-            }
-            default:
-                break;
-            }
-        }
-    }
-
     struct PendingFormula {
         bool waiting = false;
         std::uint16_t row = 0;
@@ -356,13 +263,139 @@ private:
         std::uint16_t style = 0;
     };
 
+    // What a sheet's records leave for the records after them.
+    struct SheetReading {
+        Sheet& sheet;
+        int nested = 0; // inside an embedded chart's own BOF ... EOF
+        // A formula whose string result follows in a STRING record, maybe after other records.
+        PendingFormula pending;
+    };
+
+    void readSheet(std::size_t start, Sheet& sheet) {
+        RecordReader reader(stream_, start);
+        Record record;
+        reader.next(record); // the BOF
+        SheetReading reading{sheet};
+        while (true) {
+            if (!reader.next(record))
+                throw DamagedStream(QStringLiteral("аркуш закінчується передчасно"));
+            if (reading.nested > 0) {
+                if (record.id == kBof)
+                    ++reading.nested;
+                else if (record.id == kEof)
+                    --reading.nested;
+                continue;
+            }
+            if (record.id == kEof)
+                return;
+            readSheetRecord(record, reading);
+        }
+    }
+
+    void readSheetRecord(const Record& record, SheetReading& reading) {
+        Sheet& sheet = reading.sheet;
+        const Bytes data = record.data;
+        switch (record.id) {
+        case kBof:
+            ++reading.nested; // an embedded chart
+            break;
+        case kLabelSst:
+            readLabelSst(sheet, data);
+            break;
+        case kLabel:
+        case kRString:
+            putText(sheet, data, readString16(record, 6, decoder_));
+            break;
+        case kNumber:
+            putNumber(sheet, data, f64At(data, 6));
+            break;
+        case kRk:
+            putNumber(sheet, data, decodeRk(u32At(data, 6)));
+            break;
+        case kMulRk:
+            readMulRk(sheet, data);
+            break;
+        case kBoolErr:
+            readBoolErr(sheet, data);
+            break;
+        case kFormula:
+            reading.pending = readFormula(sheet, data);
+            break;
+        case kString:
+            readFormulaString(record, reading);
+            break;
+        case kRow:
+            readRow(sheet, data);
+            break;
+        case kColInfo:
+            readColInfo(sheet, data);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void readLabelSst(Sheet& sheet, Bytes data) {
+        const std::uint32_t index = u32At(data, 6);
+        if (index >= sharedStrings_.size())
+            throw DamagedStream(QStringLiteral("номер спільного тексту поза межами"));
+        put(sheet, u16At(data, 0),
+            Cell::text(u16At(data, 2), styleOf(u16At(data, 4)), sharedStrings_[index]));
+    }
+
+    void readMulRk(Sheet& sheet, Bytes data) {
+        const std::uint16_t row = u16At(data, 0);
+        const std::uint16_t first = u16At(data, 2);
+        const std::size_t count = data.size() >= 6 ? (data.size() - 6) / 6 : 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t at = 4 + 6 * i;
+            put(sheet, row,
+                Cell::number(static_cast<std::uint16_t>(first + i), styleOf(u16At(data, at)),
+                             decodeRk(u32At(data, at + 2))));
+        }
+    }
+
+    void readBoolErr(Sheet& sheet, Bytes data) {
+        if (data.size() < 8)
+            throw DamagedStream(QStringLiteral("закороткий запис BOOLERR"));
+        const std::uint16_t column = u16At(data, 2);
+        const std::uint16_t style = styleOf(u16At(data, 4));
+        put(sheet, u16At(data, 0),
+            data[7] ? Cell::error(column, style, data[6])
+                    : Cell::boolean(column, style, data[6] != 0));
+    }
+
+    void readFormulaString(const Record& record, SheetReading& reading) {
+        PendingFormula& pending = reading.pending;
+        if (!pending.waiting)
+            return;
+        const auto id = workbook_.strings.add(readString16(record, 0, decoder_));
+        put(reading.sheet, pending.row, Cell::text(pending.column, pending.style, id));
+        pending.waiting = false;
+    }
+
+    static void readRow(Sheet& sheet, Bytes data) {
+        const std::uint16_t height = u16At(data, 6) & 0x7FFF;
+        if (u16At(data, 12) & 0x0040) // a height the user set
+            sheet.setRowHeight(u16At(data, 0), height);
+    }
+
+    void readColInfo(Sheet& sheet, Bytes data) const {
+        const std::uint16_t first = u16At(data, 0);
+        const std::uint16_t last = std::min<std::uint16_t>(u16At(data, 2), 255);
+        const double width = std::round((u16At(data, 4) / 256.0 * 7 - 5) / 7 * 100) / 100;
+        const ColumnLayout layout{std::max(width, 0.0), styleOf(u16At(data, 6))};
+        for (int column = first; column <= last; ++column)
+            sheet.setColumn(column, layout);
+    }
+
     // The cached result of a formula cell; a string result arrives in a later STRING record.
     PendingFormula readFormula(Sheet& sheet, Bytes data) {
         const std::uint16_t row = u16At(data, 0);
         const std::uint16_t column = u16At(data, 2);
         const std::uint16_t style = styleOf(u16At(data, 4));
         if (data.size() < 14)
-            throw DamagedStream("short FORMULA");
+            throw DamagedStream(QStringLiteral("закороткий запис FORMULA"));
         if (u16At(data, 12) != 0xFFFF) {
             put(sheet, row, Cell::number(column, style, f64At(data, 6)));
             return {};
@@ -411,9 +444,10 @@ WorkbookData readBiffWorkbook(std::span<const std::uint8_t> stream, const QStrin
         return BiffReader(stream).read();
     } catch (const Unsupported& unsupported) {
         throw rtl::FileFormatError(fileName, unsupported.problem());
-    } catch (const DamagedStream&) {
+    } catch (const DamagedStream& damage) {
         throw rtl::FileFormatError(
-            fileName, QStringLiteral("книгу Excel пошкоджено, її дані не вдається прочитати"));
+            fileName, QStringLiteral("книгу Excel пошкоджено, її дані не вдається прочитати: ") +
+                          damage.message());
     } catch (const rtl::FileFormatError&) {
         throw;
     } catch (const rtl::Error& error) {
