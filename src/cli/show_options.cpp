@@ -2,20 +2,13 @@
 
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "sales_reports/report_tables.h"
 
 #include <array>
 
 namespace cli {
 
 namespace {
-
-const QStringList kIntegerFields = {
-    "GROUP",  "TCOD",   "PARTNOM",   "NNOM",    "DISCOUNT", "UKTZED",  "CONTR",  "ZAPRET",
-    "MINNOM", "MAXNOM", "PRNUKTZED", "PRNNNOM", "TYPDATE",  "TYPTIME", "TYPDAY", "DAY1",
-    "DAY2",   "DAY3",   "DAY4",      "DAY5",    "DAY6",     "DAY7",    "NPP",    "TAG"};
-// The sales reports' counters are amounts too: they order and compare as numbers.
-const QStringList kFloatFields = {"BALANCE", "PRICE",    "DISKONT", "KOLSALE", "KOLRET", "SUMSALE",
-                                  "SUMRET",  "SALEDISK", "RETDISK", "SALENAC", "RETNAC"};
 
 [[noreturn]] void wrongCall(const QString& problem) {
     throw UsageError(problem + QStringLiteral("; див. rx90conv show --help"));
@@ -64,15 +57,28 @@ std::optional<ShowOptions> parseShowOptions(const QStringList& arguments) {
 
 QString queryFieldTypes(const QStringList& fieldNames) {
     QString letters;
-    for (const QString& name : fieldNames)
-        letters += kIntegerFields.contains(name) ? u'I' : kFloatFields.contains(name) ? u'F' : u'S';
+    for (const QString& name : fieldNames) {
+        switch (reports::fieldValueOf(name)) {
+        case goods::FieldValue::WholeNumber:
+            letters += u'I';
+            break;
+        case goods::FieldValue::Amount:
+            letters += u'F';
+            break;
+        case goods::FieldValue::Text:
+            letters += u'S';
+            break;
+        }
+    }
     return letters;
 }
 
 QString queryFieldSizes(const QStringList& fieldNames) {
     QStringList sizes;
     for (const QString& name : fieldNames)
-        sizes << (kIntegerFields.contains(name) ? QStringLiteral("21") : QString());
+        sizes << (reports::fieldValueOf(name) == goods::FieldValue::WholeNumber
+                      ? QStringLiteral("21")
+                      : QString());
     return sizes.join(u';');
 }
 

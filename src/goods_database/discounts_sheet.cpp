@@ -1,4 +1,4 @@
-#include "goods_database/cell_tests.h"
+#include "goods_database/cell_text_rules.h"
 #include "goods_database/goods_file_format.h"
 #include "goods_database/goods_records.h"
 #include "goods_database/sheet_converters.h"
@@ -55,7 +55,7 @@ std::uint16_t minutes(const DataRow& row, int column) {
 } // namespace
 
 void convertDiscountRow(const DataRow& row, std::vector<std::uint8_t>& record) {
-    const std::int32_t group = row.wholeNumber(Group, 0, 20);
+    const std::int32_t group = row.wholeNumber(Group, 0, kMaxDiscounts);
     if (group == 0)
         row.note(Group, rejection::kNumberZero);
     LowBytes(record, group - 1, 1);

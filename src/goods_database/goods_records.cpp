@@ -43,4 +43,23 @@ const TableDefinition& discountsTable() {
     return table;
 }
 
+FieldValue fieldValueOf(QStringView fieldName) {
+    static const QStringList kWholeNumbers = {
+        QStringLiteral("GROUP"),   QStringLiteral("TCOD"),      QStringLiteral("PARTNOM"),
+        QStringLiteral("NNOM"),    QStringLiteral("DISCOUNT"),  QStringLiteral("UKTZED"),
+        QStringLiteral("CONTR"),   QStringLiteral("ZAPRET"),    QStringLiteral("MINNOM"),
+        QStringLiteral("MAXNOM"),  QStringLiteral("PRNUKTZED"), QStringLiteral("PRNNNOM"),
+        QStringLiteral("TYPDATE"), QStringLiteral("TYPTIME"),   QStringLiteral("TYPDAY"),
+        QStringLiteral("DAY1"),    QStringLiteral("DAY2"),      QStringLiteral("DAY3"),
+        QStringLiteral("DAY4"),    QStringLiteral("DAY5"),      QStringLiteral("DAY6"),
+        QStringLiteral("DAY7")};
+    static const QStringList kAmounts = {QStringLiteral("BALANCE"), QStringLiteral("PRICE"),
+                                         QStringLiteral("DISKONT")};
+    if (kWholeNumbers.contains(fieldName))
+        return FieldValue::WholeNumber;
+    if (kAmounts.contains(fieldName))
+        return FieldValue::Amount;
+    return FieldValue::Text;
+}
+
 } // namespace goods

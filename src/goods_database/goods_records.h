@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <array>
 
 namespace goods {
@@ -19,6 +20,11 @@ struct TableDefinition {
 const TableDefinition& goodsTable();     // TT, sheet 0
 const TableDefinition& groupsTable();    // TTGroup, sheet 1
 const TableDefinition& discountsTable(); // TTDisk, sheet 2
+
+// What a field of the three tables holds: the window's grids keep every field as text, while
+// querying (rx90conv show) opens them typed, so that numbers order and compare as numbers.
+enum class FieldValue { Text, WholeNumber, Amount };
+FieldValue fieldValueOf(QStringView fieldName);
 
 // Goods columns, by position (column A is 0).
 namespace goods_column {
@@ -71,6 +77,15 @@ inline const std::array<QString, 4> kItemKinds = {
     QStringLiteral("Товар"), QStringLiteral("Послуга"), QStringLiteral("Виплата"),
     QStringLiteral("Товар з акцизом")};
 inline const QString kExciseGoodsVariant = QStringLiteral("Товар с акцизом");
+
+// The register holds 100 goods groups and 20 discount groups: the tables take as many rows, and
+// the groups and discounts sheets number their rows up to them. The goods sheet takes group
+// numbers 0 to 99 only, one less than the groups sheet, as the conversion always has; the grids'
+// pick lists still offer 1 to 100 in every table, so a goods group of 100 is marked in the grid and
+// refused by the conversion, never written.
+inline constexpr int kMaxGroups = 100;
+inline constexpr int kMaxDiscounts = 20;
+inline constexpr int kMaxGoodsGroupNumber = 99;
 
 inline constexpr int kMaxGoodsNameLength = 47;
 inline constexpr int kMaxGroupNameLength = 20;

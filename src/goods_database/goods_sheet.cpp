@@ -48,7 +48,7 @@ std::int32_t scaledToInt32(const DataRow& row, int column, int decimals) {
 
 void convertGoodsRow(const DataRow& row, std::vector<std::uint8_t>& record) {
     record.push_back(0); // reserved
-    const std::int32_t group = row.wholeNumber(Group, 0, 99);
+    const std::int32_t group = row.wholeNumber(Group, 0, kMaxGoodsGroupNumber);
     if (group == 0)
         row.note(Group, rejection::kNumberZero);
     LowBytes(record, group - 1, 1);
@@ -85,7 +85,7 @@ void convertGoodsRow(const DataRow& row, std::vector<std::uint8_t>& record) {
 
     LowBytes(record, scaledToInt32(row, Balance, 3), 4);
     LowBytes(record, scaledToInt32(row, Price, 2), 4);
-    LowBytes(record, row.wholeNumber(Discount, 0, 20), 1);
+    LowBytes(record, row.wholeNumber(Discount, 0, kMaxDiscounts), 1);
     LowBytes(record, row.wholeNumber64(Uktzed, 0, kMaxUktzed), 5);
 
     // The length the file holds: letters typed with combining marks count once.

@@ -6,7 +6,7 @@ namespace goods {
 
 void convertGroupRow(const DataRow& row, bool shortLayout, std::vector<std::uint8_t>& record) {
     using namespace group_column;
-    const std::int32_t group = row.wholeNumber(Group, 0, 100);
+    const std::int32_t group = row.wholeNumber(Group, 0, kMaxGroups);
     if (group == 0)
         row.note(Group, rejection::kNumberZero);
     LowBytes(record, group - 1, 1);

@@ -4,6 +4,7 @@
 #include "main_window/dataset_model.h"
 #include "main_window/error_boundary.h"
 #include "main_window/grid_delegate.h"
+#include "main_window/layout_scale.h"
 #include "rtl/codepage1251.h"
 #include "rtl/ukrainian_plural.h"
 #include "rtl/user_interaction.h"
@@ -20,13 +21,6 @@
 #include <algorithm>
 
 namespace main_window {
-
-namespace {
-
-// The layout's widths are pixels of an 8-point font whose average character is 5 pixels wide.
-constexpr double kLayoutCharacterWidth = 5.0;
-
-} // namespace
 
 TDBGrid::TDBGrid(std::vector<TColumn> columns, const ErrorBoundary& errors,
                  rtl::UserInteraction& user, QWidget* parent)
@@ -104,8 +98,7 @@ db::TDataSet* TDBGrid::DataSet() const {
 }
 
 int TDBGrid::scaledWidth(int layoutPixels) const {
-    const double scale = fontMetrics().averageCharWidth() / kLayoutCharacterWidth;
-    return static_cast<int>(layoutPixels * std::max(scale, 1.0) + 0.5);
+    return scaledToFont(fontMetrics(), layoutPixels);
 }
 
 int TDBGrid::cellMargins() const {

@@ -1,11 +1,13 @@
 // Building the window: pages, panels, buttons, grids, the spreadsheet page and the status bar.
 
+#include "goods_database/goods_loader.h"
 #include "goods_database/xls_to_bin.h"
 #include "main_window/about_box.h"
 #include "main_window/db_grid.h"
 #include "main_window/dialog_user.h"
 #include "main_window/find_bar.h"
 #include "main_window/form1.h"
+#include "main_window/layout_scale.h"
 #include "main_window/spreadsheet_view.h"
 #include "main_window/table_history.h"
 
@@ -25,8 +27,6 @@ namespace main_window {
 
 namespace {
 
-// The layout's sizes are pixels of an 8-point font whose average character is 5 pixels wide.
-constexpr double kLayoutCharacterWidth = 5.0;
 constexpr int kButtonHeight = 25;
 constexpr int kPanelHeight = 41;
 
@@ -58,7 +58,7 @@ TForm1::TForm1(const rtl::FormatSettings& settings, rtl::UserInteraction* user, 
     , TTPeriod(reportTables.TTPeriod)
     , TTSmen(reportTables.TTSmen)
     , OXLS(rtl::FileDialog::Kind::Open, goods::kWorkbookFilter)
-    , OBIN(rtl::FileDialog::Kind::Open, QStringLiteral("bin files|*.bin"))
+    , OBIN(rtl::FileDialog::Kind::Open, goods::kBinFilter)
     , SXLS(rtl::FileDialog::Kind::Save, goods::kSaveWorkbookFilter)
     , SDB(rtl::FileDialog::Kind::Save, QStringLiteral("BIN файлы|*.BIN"))
     , settings_(settings)
@@ -88,8 +88,7 @@ TForm1::~TForm1() {
 }
 
 int TForm1::Scaled(int layoutPixels) const {
-    const double scale = fontMetrics().averageCharWidth() / kLayoutCharacterWidth;
-    return static_cast<int>(layoutPixels * std::max(scale, 1.0) + 0.5);
+    return scaledToFont(fontMetrics(), layoutPixels);
 }
 
 QWidget* TForm1::CreatePanel(const char* name) {

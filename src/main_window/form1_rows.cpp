@@ -18,9 +18,6 @@ namespace main_window {
 
 namespace {
 
-constexpr int kMaxGroups = 100;
-constexpr int kMaxDiscounts = 20;
-
 void setPickListButtons(TDBGrid* grid, const std::vector<PickListColumn>& lists,
                         TColumnButtonStyle style) {
     for (const PickListColumn& list : lists)
@@ -69,17 +66,17 @@ QString TForm1::NoRoomForRow(int page) const {
     switch (page) {
     // Records a filter hides count too.
     case 1:
-        return TTGroup.Data().RowCount() < kMaxGroups
+        return TTGroup.Data().RowCount() < goods::kMaxGroups
                    ? QString()
                    : QStringLiteral("Рядок не додано: у таблиці вже %1 товарних груп, більше каса "
                                     "не приймає.")
-                         .arg(kMaxGroups);
+                         .arg(goods::kMaxGroups);
     case 2:
-        return TTDisk.Data().RowCount() < kMaxDiscounts
+        return TTDisk.Data().RowCount() < goods::kMaxDiscounts
                    ? QString()
                    : QStringLiteral("Рядок не додано: у таблиці вже %1 дисконтних груп, більше "
                                     "каса не приймає.")
-                         .arg(kMaxDiscounts);
+                         .arg(goods::kMaxDiscounts);
     default:
         return {};
     }
@@ -91,6 +88,8 @@ void TForm1::SetDefaultValues(const TDBGrid* grid, db::TDataSet& table) {
         if (!column.PickList.isEmpty())
             value = column.PickList.front();
         else if (column.FieldName.startsWith(u"DATE"))
+            // The register's first day, in the Ukrainian short date format whatever the locale:
+            // under another date format the conversion refuses it and the grid marks it.
             value = QStringLiteral("01.01.2001");
         else if (column.FieldName.startsWith(u"TIME"))
             value = QStringLiteral("00:00:00");

@@ -115,8 +115,8 @@ std::vector<PickListColumn> goodsPickLists() {
     QStringList taxes;
     for (const QChar letter : goods::kTaxLetters)
         taxes.append(letter);
-    return {{Group, numbers(100), 20},
-            {Discount, numbers(20), 20},
+    return {{Group, numbers(goods::kMaxGroups), 20},
+            {Discount, numbers(goods::kMaxDiscounts), 20},
             {Tax, taxes, 0},
             {Unit, {goods::kPieceUnit, goods::kWeightUnit}, 0},
             {StockControl, kFlags, 0},
@@ -126,13 +126,17 @@ std::vector<PickListColumn> goodsPickLists() {
 
 std::vector<PickListColumn> groupsPickLists() {
     using namespace goods::group_column;
-    return {{Group, numbers(100), 0}, {PrintUktzed, kFlags, 0}, {PrintBarcode, kFlags, 0}};
+    return {{Group, numbers(goods::kMaxGroups), 0},
+            {PrintUktzed, kFlags, 0},
+            {PrintBarcode, kFlags, 0}};
 }
 
 std::vector<PickListColumn> discountsPickLists() {
     using namespace goods::discount_column;
-    std::vector<PickListColumn> lists{
-        {Group, numbers(100), 0}, {ByDate, kFlags, 0}, {ByTime, kFlags, 0}, {ByDay, kFlags, 0}};
+    std::vector<PickListColumn> lists{{Group, numbers(goods::kMaxGroups), 0},
+                                      {ByDate, kFlags, 0},
+                                      {ByTime, kFlags, 0},
+                                      {ByDay, kFlags, 0}};
     for (int day = Monday; day < Monday + 7; ++day)
         lists.push_back({day, kFlags, 0});
     return lists;

@@ -48,8 +48,8 @@ bool LoadSalesReport(const goods::RegisterFile& file, ReportTables& tables,
                                goods::RecordFileLoad::End::OnFirstRows);
     load.reserve(tables.TTPeriod, load.count(kPeriodRecord), load.fileSize());
     load.reserve(tables.TTSmen, load.count(kShiftRecord), load.fileSize() / 2);
-    goods::RowAppender periodRows(tables.TTPeriod, kPeriodFields);
-    goods::RowAppender shiftRows(tables.TTSmen, kShiftFields);
+    goods::RowAppender periodRows(tables.TTPeriod, periodFields());
+    goods::RowAppender shiftRows(tables.TTSmen, shiftFields());
     int reportCounter = 0;
     const auto readRecord = [&](std::uint8_t type, goods::RecordBytes record) {
         switch (type) {
