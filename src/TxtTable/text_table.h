@@ -54,6 +54,8 @@ public:
     void SetFieldSizes(const QString& value) { FFILSIZ = value; }
     bool ReadFields() const { return FLFields; }
     void SetReadFields(bool value) { FLFields = value; }
+    // On: posting leaves empty cells empty; off: it fills them by field type. The field keeps
+    // its old name, FFilIfEmpty, though it holds the opposite of what that name says.
     bool NoFillEmpty() const { return FFilIfEmpty; }
     void SetNoFillEmpty(bool value) { FFilIfEmpty = value; }
     bool Autoopen() const { return fautoopen; }

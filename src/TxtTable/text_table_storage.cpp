@@ -134,6 +134,8 @@ void TTextTable::InternalOpen() {
             FFldNames.append(FData.Cells(col, 0).toUpper());
         FData.DeleteRow(0);
     } catch (const std::exception&) {
+        // Whatever failed, the table is then without field names, which the refusal below tells
+        // in the table's own words; the inner failure is nothing the user could act on.
     }
     if (!fieldsFit)
         RefuseOpen(QStringLiteral("більше ніж %1 полів").arg(kMaxFields));
@@ -234,6 +236,9 @@ void TTextTable::ClearTable() {
     FLastBookmark = 0;
     fReccount = 0;
     FCurRec = -1;
+    // Only the first 501 entries are reset, as the table always did: the entries of the rows
+    // that come later are written when those rows are loaded, appended or indexed, before any
+    // read of them.
     for (int i = 0; i <= std::min(rowCount, 500); ++i) {
         TVar& entry = farr[static_cast<std::size_t>(i)];
         entry.Indx = -1;

@@ -1,4 +1,4 @@
-#include "goods_database/cell_tests.h"
+#include "goods_database/cell_text_rules.h"
 
 #include "rtl/date_time.h"
 #include "rtl/decimal_text.h"

@@ -1,6 +1,6 @@
 #include "goods_database/data_row.h"
 
-#include "goods_database/cell_tests.h"
+#include "goods_database/cell_text_rules.h"
 #include "rtl/codepage1251.h"
 #include "rtl/number_text.h"
 #include "spreadsheet/column_name.h"

@@ -2,8 +2,6 @@
 
 #include "goods_database/goods_records.h"
 
-#include <stdexcept>
-
 namespace goods {
 
 void openDeclaredTable(txt::TTextTable& table, const char* fieldList, const char* fieldTypes) {
@@ -32,15 +30,13 @@ GoodsTables::GoodsTables(const rtl::FormatSettings& settings)
 }
 
 ControlsOff::ControlsOff(std::span<txt::TTextTable* const> tables) {
-    if (tables.size() > kMaxTables)
-        throw std::logic_error("ControlsOff: more tables than it holds");
-    for (std::size_t i = 0; i < tables.size(); ++i)
-        guards_[i].emplace(*tables[i]);
+    for (txt::TTextTable* table : tables)
+        guards_.emplace_back(*table);
 }
 
 ControlsOff::~ControlsOff() {
-    for (auto& guard : guards_)
-        guard.reset();
+    while (!guards_.empty())
+        guards_.pop_front();
 }
 
 RowAppender::RowAppender(txt::TTextTable& table, const char* fieldList)

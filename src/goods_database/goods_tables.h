@@ -10,7 +10,7 @@
 
 #include <QStringList>
 #include <array>
-#include <optional>
+#include <deque>
 #include <span>
 #include <vector>
 
@@ -38,15 +38,13 @@ struct GoodsTables {
 // they come back in the order given, as the grids were told before.
 class ControlsOff {
 public:
-    static constexpr std::size_t kMaxTables = 3;
-
     explicit ControlsOff(std::span<txt::TTextTable* const> tables);
     ~ControlsOff();
     ControlsOff(const ControlsOff&) = delete;
     ControlsOff& operator=(const ControlsOff&) = delete;
 
 private:
-    std::array<std::optional<db::TControlsDisabled>, kMaxTables> guards_;
+    std::deque<db::TControlsDisabled> guards_; // a deque: guards neither copy nor move
 };
 
 // Appends posted rows to a table: each text goes to the field of its name in the list (empty

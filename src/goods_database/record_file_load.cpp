@@ -5,7 +5,6 @@
 #include "rtl/progress_steps.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace goods {
 
@@ -42,15 +41,15 @@ RecordFileLoad::RecordFileLoad(const RegisterFile& file, std::span<txt::TTextTab
     , bytes_(file.bytes)
     , lastBytes_(lastBytes)
     , end_(end) {
-    if (tables.size() > tables_.size() || signatures.empty())
-        throw std::logic_error("RecordFileLoad: more tables than it holds, or no signature");
     const std::string_view head(bytes_.constData(), static_cast<std::size_t>(bytes_.size()));
     const auto found =
         std::find_if(signatures.begin(), signatures.end(),
                      [&](std::string_view magic) { return head.starts_with(magic); });
-    signature_ = found != signatures.end() ? *found : signatures.front();
-    tableCount_ = tables.size();
-    std::copy(tables.begin(), tables.end(), tables_.begin());
+    if (found != signatures.end())
+        signature_ = *found;
+    else if (!signatures.empty())
+        signature_ = signatures.front();
+    tables_.assign(tables.begin(), tables.end());
     for (txt::TTextTable* table : tables) {
         table->Close();
         table->Open();
@@ -70,9 +69,9 @@ RecordFileLoad::RecordFileLoad(const RegisterFile& file, std::span<txt::TTextTab
 RecordFileLoad::~RecordFileLoad() {
     if (end_ != End::OnFirstRows)
         return;
-    for (std::size_t i = 0; i < tableCount_; ++i) {
+    for (txt::TTextTable* table : tables_) {
         try {
-            tables_[i]->First();
+            table->First();
         } catch (const rtl::Error&) {
             // Moving an open in-memory table does not fail; the controls come back anyway.
         }

@@ -19,6 +19,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace goods {
 
@@ -86,8 +87,7 @@ private:
     QByteArray bytes_;
     std::string_view signature_;
     LastBytes lastBytes_;
-    std::array<txt::TTextTable*, ControlsOff::kMaxTables> tables_{};
-    std::size_t tableCount_ = 0;
+    std::vector<txt::TTextTable*> tables_;
     End end_;
     std::optional<ControlsOff> controlsOff_;
     std::array<int, 256> byType_{};

@@ -26,7 +26,7 @@ QString percentText(std::int64_t hundredths, const rtl::FormatSettings& settings
 // The date of a count of seconds from 01.01.2001 (whole days only), in the short date format.
 QString dateTextFromSeconds(std::uint32_t seconds, const rtl::FormatSettings& settings);
 // Minutes after midnight as "hh:mm:00". It keeps the register program's own name, as its
-// reverse TimeTextToMinutes (cell_tests.h) does; the other forms here are ours.
+// reverse TimeTextToMinutes (cell_text_rules.h) does; the other forms here are ours.
 QString MinutesToTimeText(std::uint16_t minutes);
 
 } // namespace goods

@@ -59,19 +59,20 @@ public:
     ~TForm1() override;
 
     // --- Handlers: they raise what fails; the buttons show it to the user ---
+    // They keep the form's own names; the buttons that run them, by caption:
     void FormShow();
     void FormClose();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
-    void Button6Click();
-    void Button7Click();
-    void Button8Click();
-    void Button9Click();
-    void Button10Click();
-    void Button13Click();
+    void Button1Click(); // "XLS -> BIN" (hidden "XLS" page)
+    void Button2Click(); // "Вiдкрити XLS"
+    void Button3Click(); // "Новий XLS" (hidden "XLS" page)
+    void Button4Click(); // "BIN" (reports page: open a sales report)
+    void Button5Click(); // "Зберегти XLS" (Button11), "Зберегти" (Button5), Ctrl+S
+    void Button6Click(); // "Зберегти XLS як..." (Button12), "Зберегти як..." (Button6)
+    void Button7Click();  // "Додати рядок"
+    void Button8Click();  // "Видалити рядок"
+    void Button9Click();  // "Новий XLS"
+    void Button10Click(); // "Конвертувати в BIN"
+    void Button13Click(); // "Вiдкрити BIN"
     void EditModeOn();
     void EditModeOff();
     // Appends a row of default values to the grid's table and posts it.

@@ -67,6 +67,9 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::FormShow() {
+    // The "XLS" page (the workbook the conversions work on) and the "Протоколи" page (sales
+    // reports) are built but start hidden, as the form always did; nothing in the window shows
+    // them again.
     PageControl3->setTabVisible(PageControl3->indexOf(TabSheet6), false);
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheet2), false);
     EditModeOff();

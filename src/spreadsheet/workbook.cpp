@@ -5,7 +5,7 @@
 #include "spreadsheet/cell_display_text.h"
 #include "spreadsheet/workbook_reader.h"
 #include "spreadsheet/xls_file.h"
-#include "spreadsheet/xlsx_file.h"
+#include "spreadsheet/xlsx_save.h"
 
 #include <QFileInfo>
 

@@ -96,7 +96,8 @@ public:
     const Sheet& ActiveSheet() const;
     SheetTable ActiveSheetAsTable() { return SheetTable(*this); }
 
-    // Holds the current workbook name.
+    // The described control's hint, which the program uses to hold the current workbook name:
+    // the name a save proposes and Ctrl+S may write to.
     QString Hint;
 
     // A run of cell writes between these notifies the listener once, at the end (beginUpdate

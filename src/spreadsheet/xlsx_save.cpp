@@ -1,4 +1,4 @@
-#include "spreadsheet/xlsx_file.h"
+#include "spreadsheet/xlsx_save.h"
 
 #include "rtl/errors.h"
 #include "rtl/file_io.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-// Excel 2007+ files (.xlsx): saving only; reading is elsewhere.
+// Saving an Excel 2007+ file (.xlsx) in place of the old one; reading is in zip_workbook_file.h.
 
 #include "spreadsheet/workbook_data.h"
 
