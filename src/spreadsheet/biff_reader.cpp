@@ -275,7 +275,7 @@ private:
         RecordReader reader(stream_, start);
         Record record;
         reader.next(record); // the BOF
-        SheetReading reading{sheet};
+        SheetReading reading{sheet, 0, {}};
         while (true) {
             if (!reader.next(record))
                 throw DamagedStream(QStringLiteral("аркуш закінчується передчасно"));

@@ -188,12 +188,16 @@ std::vector<BadFile> badFiles() {
         {"excel95.xls", xlsFile(goodStream(), "Book"), "5.0/95"},
         {"biff5.xls", xlsFile(workbookStream({}, {{"S", {}}}, 0x0500)), "5.0/95"},
         {"locked.xls", xlsFile(encryptedStream()), "паролем"},
-        {"truncated.xls", xlsFile(truncated), "пошкоджено"},
-        {"overlong.xls", xlsFile(overlong), "пошкоджено"},
+        {"truncated.xls", xlsFile(truncated),
+         "пошкоджено, її дані не вдається прочитати: запис виходить за кінець потоку"},
+        {"overlong.xls", xlsFile(overlong),
+         "пошкоджено, її дані не вдається прочитати: запис виходить за кінець потоку"},
         {"badindex.xls",
          xlsFile(workbookStream({}, {{"S", {{0x00FD, u16s({0, 0, 15}) + u32s({5})}}}})),
-         "пошкоджено"},
-        {"nostream.xls", xlsFile(ByteVector(5000, 0)), "пошкоджено"},
+         "книгу Excel пошкоджено, її дані не вдається прочитати: номер спільного тексту поза "
+         "межами"},
+        {"nostream.xls", xlsFile(ByteVector(5000, 0)),
+         "пошкоджено, її дані не вдається прочитати: на початку немає запису BOF"},
         // A size past 4 GiB keeps only its low 32 bits (none here); one past the data hides the
         // stream from libgsf's directory.
         {"terabyte.xls", withWorkbookSize(xlsFile(goodStream()), std::uint64_t(1) << 40),
