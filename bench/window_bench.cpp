@@ -84,8 +84,9 @@ void reportMemory(benchmark::State& state) {
     state.counters["peak_rss_MiB"] = static_cast<double>(bench::peakRssBytes()) / kMiB;
 }
 
-// The user chose the file: the tables load, the workbook is filled, and the grid paints its
-// first rows. The first repetition in a process is the cold case a user meets.
+// The user chose the file: the tables load and the grid paints its first rows (the hidden
+// workbook gets the rows only once it is needed). The first repetition in a process is the cold
+// case a user meets.
 void BM_OpenBinToFirstRows(benchmark::State& state) {
     const int goods = static_cast<int>(state.range(0));
     goodsDatabase(goods);
@@ -100,6 +101,29 @@ void BM_OpenBinToFirstRows(benchmark::State& state) {
     reportMemory(state);
 }
 BENCHMARK(BM_OpenBinToFirstRows)
+    ->Arg(75'000)
+    ->Iterations(1)
+    ->Repetitions(kRepetitions)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// After the opening, the hidden "XLS" page shown: the loaded rows go into the workbook then
+// (what the opening no longer waits for). The opening is not timed.
+void BM_ShowXlsPageAfterOpen(benchmark::State& state) {
+    const int goods = static_cast<int>(state.range(0));
+    goodsDatabase(goods);
+    Window window;
+    for (auto _ : state) {
+        window.open(goods);
+        const auto start = std::chrono::steady_clock::now();
+        window.form.PageControl3->setCurrentWidget(window.form.TabSheet6);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        window.form.PageControl3->setCurrentWidget(window.form.TabSheet7);
+    }
+    reportMemory(state);
+}
+BENCHMARK(BM_ShowXlsPageAfterOpen)
     ->Arg(75'000)
     ->Iterations(1)
     ->Repetitions(kRepetitions)

@@ -3,8 +3,8 @@
 #include "cli/commands.h"
 #include "cli/help_text.h"
 #include "cli/output_checks.h"
-#include "goods_database/goods_loader.h"
-#include "goods_database/tables_to_workbook.h"
+#include "goods_database/decoded_goods.h"
+#include "goods_database/workbook_rows.h"
 #include "goods_database/workbook_template.h"
 #include "rtl/errors.h"
 #include "rtl/file_io.h"
@@ -12,6 +12,7 @@
 #include "spreadsheet/workbook.h"
 
 #include <array>
+#include <optional>
 
 namespace cli {
 
@@ -55,12 +56,15 @@ int runBinToXls(Context& context, const QStringList& arguments) {
     const goods::RegisterFile file = goods::readRegisterFile(path);
     refuseSalesReport(file);
     spreadsheet::Workbook workbook(context.settings);
-    goods::GoodsTables tables(context.settings);
     CommandLineUser user(path);
-    if (!goods::LoadBin(file, tables, user))
+    // The records go from the file straight into the workbook: the tables would hold the same
+    // texts.
+    std::optional<goods::DecodedGoods> decoded =
+        goods::DecodedGoods::read(file, context.settings, user);
+    if (!decoded)
         return 1;
     loadTemplate(workbook);
-    goods::TablesToWorkbook(tables, workbook);
+    goods::RowsToWorkbook(decoded->sheets(), workbook);
     context.subject = output;
     workbook.SaveToFile(output);
     return 0;

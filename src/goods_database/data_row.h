@@ -17,9 +17,17 @@
 
 namespace goods {
 
-// Thrown to end a sheet at its first rejected cell. The conversion catches it and reports the
-// cell with its sheet; should it ever travel further, its message still names the cell. The
-// reason, in Ukrainian, is for the list of every rejected cell.
+// A cell the conversion refuses: where it is, and why (in Ukrainian, for the list of every refused
+// cell).
+struct CellRefusal {
+    int row = 0;
+    int column = 0;
+    QString reason;
+};
+
+// Thrown by a row's readers to end the row at its first rejected cell; tryConvertRow
+// (sheet_converters.h) stops it there and gives the refusal back as a value. Should it ever
+// travel further, its message still names the cell.
 class CellRejected : public rtl::Error {
 public:
     CellRejected(int cellRow, int cellColumn, QString why);
@@ -45,12 +53,14 @@ public:
         , row_(row)
         , settings_(settings)
         , lostColumns_(lostColumns) {}
-    // A row that is not a sheet's: the texts of a table's record, one per column (row 0).
-    DataRow(std::span<const QString> texts, const rtl::FormatSettings& settings)
+    // A row that is not a sheet's: the texts of a table's record, one per column (row 0 unless
+    // told).
+    DataRow(std::span<const QString> texts, const rtl::FormatSettings& settings, int row = 0,
+            std::vector<int>* lostColumns = nullptr)
         : texts_(texts)
-        , row_(0)
+        , row_(row)
         , settings_(settings)
-        , lostColumns_(nullptr) {}
+        , lostColumns_(lostColumns) {}
 
     // The cell's text; a cell that does not exist reads as empty text.
     QString CellText(int column) const {

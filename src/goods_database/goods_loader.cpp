@@ -41,35 +41,56 @@ bool LoadBin(const QString& FileName, GoodsTables& tables, rtl::UserInteraction&
     return LoadBin(readRegisterFile(FileName), tables, user, EditModeOn, workbook);
 }
 
-bool LoadBin(const RegisterFile& file, GoodsTables& tables, rtl::UserInteraction& user,
-             const std::function<void()>& EditModeOn, spreadsheet::Workbook* workbook) {
-    constexpr std::array signatures{kGoodsDatabaseMagic};
-    RecordFileLoad load(file, tables.inSheetOrder(), signatures, LastBytes::WholeRecordKept);
-    load.reserve(tables.TT, load.count(kGoodsRecord) + load.count(kGoodsRecordAlternative),
-                 load.fileSize());
-    RowAppender goodsRows(tables.TT, goodsTable().fieldList);
-    RowAppender groupRows(tables.TTGroup, groupsTable().fieldList);
-    RowAppender discountRows(tables.TTDisk, discountsTable().fieldList);
+bool ReadGoodsDatabaseRecords(RecordFileLoad& load, const QString& fileName,
+                              const rtl::FormatSettings& settings, rtl::UserInteraction& user,
+                              const DecodedRecordSink& take) {
     int goodsRecords = 0;
     const auto readRecord = [&](std::uint8_t type, RecordBytes record) {
+        std::optional<QStringList> texts;
+        SheetKind kind = SheetKind::Goods;
         switch (type) {
         case kGoodsRecord:
         case kGoodsRecordAlternative:
             // Said of the file, not of the table it would overfill.
             if (++goodsRecords > txt::kMaxTableRecords)
                 throw rtl::FileFormatError(
-                    file.name,
+                    fileName,
                     QStringLiteral("у файлі більше %1 товарів").arg(txt::kMaxTableRecords));
-            return ReadGoodsRecord(goodsRows, record);
+            texts = decodeGoodsRecord(record, settings);
+            break;
         case kGroupRecord:
-            return ReadGroupRecord(groupRows, record);
+            kind = SheetKind::Groups;
+            texts = decodeGroupRecord(record);
+            break;
         case kDiscountRecord:
-            return ReadDiscountRecord(discountRows, record);
+            kind = SheetKind::Discounts;
+            texts = decodeDiscountRecord(record, settings);
+            break;
         default:
             return true;
         }
+        if (!texts)
+            return false;
+        take(kind, *texts);
+        return true;
     };
-    if (!load.readRecords(user, kDamagedGoodsDatabase, readRecord))
+    return load.readRecords(user, kDamagedGoodsDatabase, readRecord);
+}
+
+bool LoadBin(const RegisterFile& file, GoodsTables& tables, rtl::UserInteraction& user,
+             const std::function<void()>& EditModeOn, spreadsheet::Workbook* workbook) {
+    constexpr std::array signatures{kGoodsDatabaseMagic};
+    RecordFileLoad load(file, tables.inSheetOrder(), signatures, LastBytes::WholeRecordKept);
+    load.reserve(tables.TT, load.count(kGoodsRecord) + load.count(kGoodsRecordAlternative),
+                 load.fileSize());
+    std::array rows{RowAppender(tables.TT, goodsTable().fieldList),
+                    RowAppender(tables.TTGroup, groupsTable().fieldList),
+                    RowAppender(tables.TTDisk, discountsTable().fieldList)};
+    // The three tables were made with the same settings.
+    if (!ReadGoodsDatabaseRecords(load, file.name, tables.TT.formatSettings(), user,
+                                  [&](SheetKind kind, const QStringList& texts) {
+                                      rows[static_cast<std::size_t>(kind)].append(texts);
+                                  }))
         return false;
     if (EditModeOn)
         EditModeOn();

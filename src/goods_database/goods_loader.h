@@ -6,6 +6,7 @@
 #include "goods_database/goods_tables.h"
 #include "goods_database/record_decoding.h"
 #include "goods_database/record_file_load.h"
+#include "goods_database/sheet_converters.h"
 #include "rtl/user_interaction.h"
 #include "spreadsheet/workbook.h"
 
@@ -31,6 +32,15 @@ bool LoadBin(const QString& FileName, GoodsTables& tables, rtl::UserInteraction&
 bool LoadBin(const RegisterFile& file, GoodsTables& tables, rtl::UserInteraction& user,
              const std::function<void()>& EditModeOn = {},
              spreadsheet::Workbook* workbook = nullptr);
+
+// What LoadBin does with the records of a goods database in load, without the tables: each
+// record of a table's kind decoded into its texts (in the table's field order) and given to take,
+// other records passed over. The same messages and errors as LoadBin, with false after a wrong
+// signature.
+using DecodedRecordSink = std::function<void(SheetKind kind, const QStringList& texts)>;
+bool ReadGoodsDatabaseRecords(RecordFileLoad& load, const QString& fileName,
+                              const rtl::FormatSettings& settings, rtl::UserInteraction& user,
+                              const DecodedRecordSink& take);
 
 // One posted row from a whole record; false (nothing added) when the record is too short.
 bool ReadGoodsRecord(RowAppender& TT, RecordBytes record);

@@ -61,14 +61,12 @@ std::vector<CellProblem> checkRow(SheetKind kind, bool shortGroups,
         notes.clear();
         row.setNotes(&notes);
         record.clear();
-        try {
-            convertRow(kind, row, shortGroups, record);
-        } catch (const CellRejected& cell) {
-            problems.push_back({cell.column, cell.reason, false});
-            const std::uint64_t bit = cell.column < 64 ? std::uint64_t(1) << cell.column : 0;
+        if (const std::optional<CellRefusal> cell = tryConvertRow(kind, row, shortGroups, record)) {
+            problems.push_back({cell->column, cell->reason, false});
+            const std::uint64_t bit = cell->column < 64 ? std::uint64_t(1) << cell->column : 0;
             // A column beyond the stand-ins, or one whose stand-in failed, ends the row.
             if (bit == 0 || (replaced & bit) != 0 ||
-                static_cast<std::size_t>(cell.column) >= substitutes.size())
+                static_cast<std::size_t>(cell->column) >= substitutes.size())
                 break;
             replaced |= bit;
             continue;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace goods {
@@ -18,6 +19,10 @@ inline constexpr std::array kSheetKinds{SheetKind::Goods, SheetKind::Groups, She
 // A data row's record of the sheet's kind: its type byte, then its fields.
 void convertRow(SheetKind kind, const DataRow& row, bool shortGroups,
                 std::vector<std::uint8_t>& record);
+// The same, with the row's first refused cell given back instead (record then holds part of a
+// record, which the caller drops).
+std::optional<CellRefusal> tryConvertRow(SheetKind kind, const DataRow& row, bool shortGroups,
+                                         std::vector<std::uint8_t>& record);
 
 void convertGoodsRow(const DataRow& row, std::vector<std::uint8_t>& record);
 // shortLayout: the sheet has group number and name only (fewer than three columns).

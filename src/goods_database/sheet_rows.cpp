@@ -21,4 +21,16 @@ void convertRow(SheetKind kind, const DataRow& row, bool shortGroups,
     }
 }
 
+std::optional<CellRefusal> tryConvertRow(SheetKind kind, const DataRow& row, bool shortGroups,
+                                         std::vector<std::uint8_t>& record) {
+    // The readers end a row at its first refused cell from however deep they are; the row's
+    // conversion is as far as that reaches.
+    try {
+        convertRow(kind, row, shortGroups, record);
+    } catch (const CellRejected& rejected) {
+        return CellRefusal{rejected.row, rejected.column, rejected.reason};
+    }
+    return std::nullopt;
+}
+
 } // namespace goods

@@ -2,7 +2,9 @@
 
 #include "TxtTable/str_grid.h"
 #include "goods_database/goods_file_format.h"
+#include "goods_database/rows_conversion.h"
 #include "goods_database/sheet_converters.h"
+#include "goods_database/sheet_row_source.h"
 #include "rtl/file_io.h"
 #include "rtl/progress_steps.h"
 #include "spreadsheet/column_name.h"
@@ -13,52 +15,15 @@
 namespace goods {
 namespace {
 
-// A cell whose text lost characters to code page 1251.
-struct LostCell {
-    int row;
-    int column;
-    QString sheetCaption;
-};
-
-// One sheet's records in the order of its rows, or false after reporting the first rejected
-// cell (then nothing of the sheet is kept).
-bool convertSheet(spreadsheet::Workbook& workbook, SheetKind kind, rtl::UserInteraction& user,
-                  rtl::ProgressSteps& progress, std::vector<std::uint8_t>& out,
-                  std::vector<LostCell>& lostCells) {
-    auto table = workbook.ActiveSheetAsTable();
-    const int rows = table.Rows();
-    if (rows - 1 <= 0)
-        return true;
-    const bool shortGroups = table.Columns() < 3;
-    std::vector<std::uint8_t> sheet;
-    std::vector<std::uint8_t> record;
-    std::vector<int> lostColumns;
-    try {
-        for (int r = 1; r < rows; ++r) {
-            // The tables take no more goods: a file of more would be refused by every reader.
-            if (kind == SheetKind::Goods && r > txt::kMaxTableRecords) {
-                table.SetFocusedColumn(0);
-                table.SetFocusedRow(r);
-                user.showMessage(tooManyGoodsMessage(workbook.ActiveSheet().Caption(), rows - 1));
-                return false;
-            }
-            lostColumns.clear();
-            const DataRow row(table, r, workbook.formatSettings(), &lostColumns);
-            record.clear();
-            convertRow(kind, row, shortGroups, record);
-            // The length byte counts itself.
-            sheet.push_back(static_cast<std::uint8_t>(record.size() + 1));
-            sheet.insert(sheet.end(), record.begin(), record.end());
-            for (const int column : lostColumns)
-                lostCells.push_back({r, column, workbook.ActiveSheet().Caption()});
-            progress.step();
-        }
-    } catch (const CellRejected& rejected) {
-        ReportCellError(workbook, user, rejected.row, rejected.column);
-        return false;
+// Shows a refusal of the active sheet's rows at its cell.
+void reportRefusal(spreadsheet::Workbook& workbook, rtl::UserInteraction& user,
+                   SheetRowSource& rows, const RowsRefusal& refusal) {
+    if (refusal.goodsRows > 0) {
+        rows.focusCell(refusal.cell.row, refusal.cell.column);
+        user.showMessage(tooManyGoodsMessage(rows.caption(), refusal.goodsRows));
+        return;
     }
-    out.insert(out.end(), sheet.begin(), sheet.end());
-    return true;
+    ReportCellError(workbook, user, refusal.cell.row, refusal.cell.column);
 }
 
 } // namespace
@@ -103,8 +68,12 @@ bool ConvertSheetsToBin(spreadsheet::Workbook& workbook, const QString& outputPa
     std::vector<LostCell> lostCells;
     for (const SheetKind kind : kSheetKinds) {
         workbook.SetActiveSheetIndex(static_cast<int>(kind));
-        if (!convertSheet(workbook, kind, user, progress, file, lostCells))
+        SheetRowSource sheetRows(workbook);
+        if (const std::optional<RowsRefusal> refusal = convertRows(
+                kind, sheetRows, workbook.formatSettings(), progress, file, lostCells)) {
+            reportRefusal(workbook, user, sheetRows, *refusal);
             return false;
+        }
     }
     if (!output.mayReplace || !rtl::fileStatus(outputPath).exists || output.mayReplace(file))
         rtl::writeFileAtomically(outputPath, file);

@@ -117,7 +117,11 @@ public:
 
     // --- Form state ---
     bool ConvertOk = false;
-    spreadsheet::Workbook& Workbook() { return workbook_; }
+    // The workbook of the hidden "XLS" page, with the rows of a load written in first.
+    spreadsheet::Workbook& Workbook() {
+        FillWorkbook();
+        return workbook_;
+    }
     const QString& CurrentWorkbookName() const { return workbook_.Hint; }
     // The file the goods tables were opened from or last saved to; empty for new tables.
     const QString& OpenFileName() const { return openFile_; }
@@ -225,6 +229,10 @@ private:
     // Loads what the conversion of the workbook at path made.
     void LoadConvertedWorkbook(const QString& path);
     bool LoadRegisterFile(const goods::RegisterFile& file);
+    // The rows of the last load into the workbook, once something needs them there: a load
+    // leaves them for later, as the same file's records, so that opening a large file does not
+    // wait for them.
+    void FillWorkbook();
     // Whether the goods database beside a workbook being opened may be replaced by the bytes its
     // conversion made.
     bool MayReplaceBin(const QString& path, std::span<const std::uint8_t> bytes);
@@ -277,6 +285,9 @@ private:
     QString openFile_;
     // The goods database the last conversion of a chosen workbook made, until it is loaded.
     std::vector<std::uint8_t> convertedBin_;
+    // The file whose rows the workbook is still to get (FillWorkbook); dropped when the workbook
+    // is replaced.
+    std::optional<goods::RegisterFile> workbookRowsToFill_;
     QTimer* modifiedCheck_ = nullptr;
     TableHistory* history_ = nullptr;
     CellMarks* marks_ = nullptr;

@@ -153,6 +153,13 @@ void TForm1::CreateComponents() {
 
     for (QTabWidget* control : {PageControl1, PageControl3, PC2, PageControl4})
         connect(control, &QTabWidget::currentChanged, this, &TForm1::UpdateStatusBar);
+    // The "XLS" page shows the workbook with the rows of the last load.
+    connect(PageControl3, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl3->currentWidget() != TabSheet6)
+            return;
+        errors_.run([this] { FillWorkbook(); });
+        user_.endProgress();
+    });
     for (db::TDataSource* source :
          {&DataSource1, &DataSource2, &DataSource3, &DataSource4, &DataSource5}) {
         source->OnDataChange = [this](const db::TField*) {

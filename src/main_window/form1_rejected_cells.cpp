@@ -50,6 +50,8 @@ void TForm1::ShowRejectedCells() {
                 }
                 for (const auto& [table, record] : places)
                     goToRecord(*table, record);
+            } else {
+                FillWorkbook();
             }
             cells = goods::FindRejectedCells(workbook_, &user_);
         });
@@ -85,6 +87,7 @@ void TForm1::FocusRejectedCell(const goods::RejectedCell& cell) {
         return;
     }
     errors_.run([&] {
+        FillWorkbook();
         workbook_.SetActiveSheetIndex(cell.sheet);
         auto table = workbook_.ActiveSheetAsTable();
         table.SetFocusedColumn(cell.column);

@@ -1,10 +1,12 @@
 // The file workflows behind the window's buttons: opening, creating, saving and converting
 // workbooks and goods databases, and loading sales reports.
 
+#include "goods_database/decoded_goods.h"
 #include "goods_database/goods_file_format.h"
 #include "goods_database/goods_loader.h"
 #include "goods_database/tables_to_workbook.h"
 #include "goods_database/workbook_conversion.h"
+#include "goods_database/workbook_rows.h"
 #include "goods_database/workbook_template.h"
 #include "goods_database/xls_to_bin.h"
 #include "main_window/cell_marks.h"
@@ -60,6 +62,7 @@ QString replaceQuestion(const QString& path) {
 } // namespace
 
 void TForm1::LoadTemplate() {
+    workbookRowsToFill_.reset();
     workbook_.ClearAll();
     workbook_.LoadFromStream(goods::TemplateStream(), QStringLiteral("шаблон книги"));
 }
@@ -95,8 +98,32 @@ bool TForm1::LoadRegisterFile(const goods::RegisterFile& file) {
         }
     } loaded{*this};
     const TableHistory::Pause notRecorded(*history_);
-    return goods::LoadBin(
-        file, goodsTables, user_, [this] { EditModeOn(); }, &workbook_);
+    workbookRowsToFill_.reset();
+    const bool read = goods::LoadBin(file, goodsTables, user_, [this] {
+        EditModeOn();
+        // Where writing the rows into the workbook left each table: on its last record, at its
+        // end.
+        for (txt::TTextTable* table : goodsTables.inSheetOrder()) {
+            const db::TControlsDisabled quiet(*table);
+            table->First();
+            table->Last();
+        }
+    });
+    if (read)
+        workbookRowsToFill_ = file;
+    return read;
+}
+
+void TForm1::FillWorkbook() {
+    if (!workbookRowsToFill_)
+        return;
+    const goods::RegisterFile file = std::move(*workbookRowsToFill_);
+    workbookRowsToFill_.reset();
+    // The file was read whole before: it reads the same again.
+    std::optional<goods::DecodedGoods> rows =
+        goods::DecodedGoods::read(file, TT.formatSettings(), user_);
+    if (rows)
+        goods::RowsToWorkbook(rows->sheets(), workbook_, &user_);
 }
 
 bool TForm1::MayReplaceBin(const QString& path, std::span<const std::uint8_t> bytes) {
@@ -170,6 +197,9 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::ConvertChosenWorkbook(const QString& path) {
+    // The chosen workbook replaces this one only once it is read; until then it holds what it
+    // would have held.
+    FillWorkbook();
     // A workbook opened is never written without a question, even under a name saved to before.
     savedName_.clear();
     SetCurrentWorkbookName(path);
