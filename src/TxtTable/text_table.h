@@ -253,18 +253,16 @@ private:
         return keyKindOf(FFILDS.at(static_cast<std::size_t>(field))->DataType());
     }
     bool HasKey(const TVar& entry, int field) const;
-    // How an empty cell of a number field converts: as 0 (the keys sorting and posting cache)
-    // or as any other text (the key of a table's lone row, which then does not convert).
-    enum class EmptyNumber { Zero, Convert };
-    void ConvertKey(TVariant& value, KeyKind kind, std::string_view text, EmptyNumber empty) const;
     // Converts and caches a cell's key for the field.
     void CacheKey(TVar& entry, int field, std::string_view text) const;
     // "поле NAME запису 5: why" for a cell whose key does not convert.
     QString KeyFailure(int field, int position, const rtl::Error& error) const;
-    int CompareKeys(const TVar& a, const TVar& b, KeyKind kind) const;
     void InvalidateOrder();
-    // Caches the keys of every position in use but one (-1: none) as sorting computes them, and
-    // tells whether they ascend. A key that does not convert refuses the post.
+    // Caches the field's key of every position in use but one (-1: none) and tells whether the
+    // keys ascend. A cell that does not convert raises its conversion error, its position left
+    // in failedPosition.
+    bool CacheKeysInOrder(int field, int skipPosition, int& failedPosition);
+    // The same for posting, unless known: a key that does not convert refuses the post.
     bool PrepareKeys(int field, int skipPosition);
     // Where the entry at a position goes among the others: before the first greater key.
     int PlacementPosition(int position, bool othersSorted) const;
@@ -378,7 +376,6 @@ private:
     // Also finds whether the keys ascend (caching them), and sets ffirst and flast.
     void prepareRange();
     void cacheKeysAndCheckOrder();
-    RangeBound rangeBound(const QVariant& value, KeyKind kind, RangeSide side) const;
     bool inRangeTest(int position) const;
     bool keyInRange(int position, const RangeState& range) const;
 

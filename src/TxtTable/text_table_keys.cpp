@@ -1,57 +1,17 @@
-// The sort keys a text table caches in its position index: converting a cell to its field's key,
-// comparing keys, and what posting needs to keep the order (the keys of every position, whether
-// they ascend, and where a posted record goes).
+// The sort keys a text table caches in its position index (table_key.h makes and compares them):
+// which entries hold a field's key, caching it, and what posting needs to keep the order (the
+// keys of every position, whether they ascend, and where a posted record goes).
 
-#include "TxtTable/cell_bytes.h"
+#include "TxtTable/table_key.h"
 #include "TxtTable/text_table.h"
-#include "rtl/date_time.h"
 #include "rtl/errors.h"
-#include "rtl/number_text.h"
 
 #include <algorithm>
 
 namespace txt {
 
 bool TTextTable::HasKey(const TVar& entry, int field) const {
-    if (entry.Col != field)
-        return false;
-    switch (KeyKindOf(field)) {
-    case KeyKind::Integer:
-        return entry.Value.TType == TVarType::tINTEGER;
-    case KeyKind::Float:
-        return entry.Value.TType == TVarType::tDOUBLE;
-    case KeyKind::Date:
-        return entry.Value.TType == TVarType::tDATETIMER;
-    case KeyKind::Text:
-        return entry.Value.TType == TVarType::tSTRING;
-    }
-    return false;
-}
-
-void TTextTable::ConvertKey(TVariant& value, KeyKind kind, std::string_view text,
-                            EmptyNumber empty) const {
-    const bool zero = text.empty() && empty == EmptyNumber::Zero;
-    switch (kind) {
-    case KeyKind::Integer:
-        value.SetAsInteger(zero ? 0 : rtl::textToInt64(cellText(text)));
-        value.TType = TVarType::tINTEGER;
-        break;
-    case KeyKind::Float:
-        value.SetAsFloat(zero ? 0.0f
-                              : static_cast<float>(rtl::textToFloat(cellText(text), FSettings)));
-        value.ReleaseText();
-        value.TType = TVarType::tDOUBLE;
-        break;
-    case KeyKind::Date:
-        value.SetAsDate(static_cast<float>(rtl::textToDate(cellText(text), FSettings)));
-        value.ReleaseText();
-        value.TType = TVarType::tDATETIMER;
-        break;
-    case KeyKind::Text:
-        value.SetText(text);
-        value.TType = TVarType::tSTRING;
-        break;
-    }
+    return entry.Col == field && holdsKind(entry.Value, KeyKindOf(field));
 }
 
 QString TTextTable::KeyFailure(int field, int position, const rtl::Error& error) const {
@@ -62,27 +22,8 @@ QString TTextTable::KeyFailure(int field, int position, const rtl::Error& error)
 }
 
 void TTextTable::CacheKey(TVar& entry, int field, std::string_view text) const {
-    ConvertKey(entry.Value, KeyKindOf(field), text, EmptyNumber::Zero);
+    convertCellKey(entry.Value, KeyKindOf(field), text, EmptyNumber::Zero, FSettings);
     entry.Col = field;
-}
-
-int TTextTable::CompareKeys(const TVar& a, const TVar& b, KeyKind kind) const {
-    switch (kind) {
-    case KeyKind::Integer:
-        return a.Value.AsInteger() < b.Value.AsInteger()   ? -1
-               : b.Value.AsInteger() < a.Value.AsInteger() ? 1
-                                                           : 0;
-    case KeyKind::Float:
-    case KeyKind::Date:
-        return a.Value.AsFloat() < b.Value.AsFloat()   ? -1
-               : b.Value.AsFloat() < a.Value.AsFloat() ? 1
-                                                       : 0;
-    case KeyKind::Text: {
-        const int order = a.Value.Text().compare(b.Value.Text());
-        return order < 0 ? -1 : order > 0 ? 1 : 0;
-    }
-    }
-    return 0;
 }
 
 void TTextTable::InvalidateOrder() {
@@ -90,29 +31,36 @@ void TTextTable::InvalidateOrder() {
     FKeysSorted = false;
 }
 
-bool TTextTable::PrepareKeys(int field, int skipPosition) {
-    if (FKeysField == field)
-        return FKeysSorted;
+bool TTextTable::CacheKeysInOrder(int field, int skipPosition, int& failedPosition) {
     const int count = FData.RowCount();
     const KeyKind kind = KeyKindOf(field);
-    bool sorted = true;
+    bool ascending = true;
     int previous = -1;
     for (int position = 0; position < count; ++position) {
         if (position == skipPosition)
             continue;
         TVar& entry = farr[static_cast<std::size_t>(position)];
         if (!HasKey(entry, field)) {
-            try {
-                CacheKey(entry, field, CellAt(field, position));
-            } catch (const rtl::ConversionError& error) {
-                RefusePost(KeyFailure(field, position, error));
-            }
+            failedPosition = position;
+            CacheKey(entry, field, CellAt(field, position));
         }
-        if (previous >= 0 && CompareKeys(farr[static_cast<std::size_t>(previous)], entry, kind) > 0)
-            sorted = false;
+        if (previous >= 0 &&
+            compareKeys(kind, farr[static_cast<std::size_t>(previous)].Value, entry.Value) > 0)
+            ascending = false;
         previous = position;
     }
-    return sorted;
+    return ascending;
+}
+
+bool TTextTable::PrepareKeys(int field, int skipPosition) {
+    if (FKeysField == field)
+        return FKeysSorted;
+    int failed = -1;
+    try {
+        return CacheKeysInOrder(field, skipPosition, failed);
+    } catch (const rtl::ConversionError& error) {
+        RefusePost(KeyFailure(field, failed, error));
+    }
 }
 
 int TTextTable::PlacementPosition(int position, bool othersSorted) const {
@@ -129,7 +77,7 @@ int TTextTable::PlacementPosition(int position, bool othersSorted) const {
         int high = others;
         while (low < high) {
             const int middle = low + (high - low) / 2;
-            if (CompareKeys(other(middle), entry, kind) > 0)
+            if (compareKeys(kind, other(middle).Value, entry.Value) > 0)
                 high = middle;
             else
                 low = middle + 1;
@@ -137,7 +85,7 @@ int TTextTable::PlacementPosition(int position, bool othersSorted) const {
         return low;
     }
     for (int index = 0; index < others; ++index)
-        if (CompareKeys(other(index), entry, kind) > 0)
+        if (compareKeys(kind, other(index).Value, entry.Value) > 0)
             return index;
     return others;
 }

@@ -1,6 +1,7 @@
 // Posting and deleting text table records: the texts a post stores, the key it stores for the
 // index field, and the record's place in the order.
 
+#include "TxtTable/table_key.h"
 #include "TxtTable/text_table.h"
 #include "rtl/errors.h"
 
@@ -119,16 +120,16 @@ void TTextTable::KeepOrder(TVar&& newKey, bool othersSorted, bool inserting) {
     TVar& entry = farr[static_cast<std::size_t>(FCurRec)];
     const KeyKind kind = KeyKindOf(FSortIndx);
     const bool unchanged =
-        !inserting && HasKey(entry, FSortIndx) && CompareKeys(entry, newKey, kind) == 0;
+        !inserting && HasKey(entry, FSortIndx) && compareKeys(kind, entry.Value, newKey.Value) == 0;
     if (unchanged) {
         // The record stays; the order is known sorted only if it still fits between its
         // neighbours.
         const bool fitsBefore =
             FCurRec == 0 ||
-            CompareKeys(farr[static_cast<std::size_t>(FCurRec - 1)], entry, kind) <= 0;
+            compareKeys(kind, farr[static_cast<std::size_t>(FCurRec - 1)].Value, entry.Value) <= 0;
         const bool fitsAfter =
             FCurRec == rowCount - 1 ||
-            CompareKeys(entry, farr[static_cast<std::size_t>(FCurRec + 1)], kind) <= 0;
+            compareKeys(kind, entry.Value, farr[static_cast<std::size_t>(FCurRec + 1)].Value) <= 0;
         othersSorted = othersSorted && fitsBefore && fitsAfter;
     } else {
         entry.Col = FSortIndx;

@@ -3,15 +3,9 @@
 // are one run of positions, found by binary search, and the cursor stops at its ends; on any
 // other order each key is tested, so a range never shows a record outside it.
 
-#include "TxtTable/cell_bytes.h"
+#include "TxtTable/table_key.h"
 #include "TxtTable/text_table.h"
-#include "rtl/date_time.h"
 #include "rtl/errors.h"
-#include "rtl/number_text.h"
-
-#include <QMetaType>
-#include <cmath>
-#include <limits>
 
 namespace txt {
 
@@ -33,112 +27,7 @@ QVariant boundOf(const TVarRec& value) {
     return std::get<QVariant>(value);
 }
 
-bool isIntegerType(int type) {
-    switch (type) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isFloatType(int type) {
-    return type == QMetaType::Double || type == QMetaType::Float;
-}
-
-// Compares a cached key with a bound of the same kind.
-int compareKey(const TVariant& key, const RangeBound& bound, KeyKind kind) {
-    switch (kind) {
-    case KeyKind::Integer:
-        return key.AsInteger() < bound.integer ? -1 : key.AsInteger() > bound.integer ? 1 : 0;
-    case KeyKind::Float:
-    case KeyKind::Date: {
-        // The single-precision key widened exactly: 1.1 as a key lies above 1.1 as a bound.
-        const long double value = key.AsFloat();
-        return value < bound.number ? -1 : value > bound.number ? 1 : 0;
-    }
-    case KeyKind::Text: {
-        const int order = key.Text().compare(bound.text);
-        return order < 0 ? -1 : order > 0 ? 1 : 0;
-    }
-    }
-    return 0;
-}
-
 } // namespace
-
-RangeBound TTextTable::rangeBound(const QVariant& value, KeyKind kind, RangeSide side) const {
-    // A fractional bound on whole keys keeps the keys that lie within it as numbers: a start of
-    // 1,5 begins at 2, an end of 2,5 stops at 2.
-    const auto wholeBound = [&](double number) {
-        const double whole = side == RangeSide::Start ? std::ceil(number) : std::floor(number);
-        // 2^63 is the first double past the keys' range.
-        if (!std::isfinite(whole) || whole < -9223372036854775808.0 ||
-            whole >= 9223372036854775808.0)
-            throw rtl::ConversionError(QStringLiteral("\"%1\" не є правильним цілим числом")
-                                           .arg(rtl::floatToGeneralText(number, FSettings)));
-        return static_cast<std::int64_t>(whole);
-    };
-    RangeBound bound;
-    const int type = value.typeId();
-    if (!value.isValid() || value.isNull())
-        throw rtl::ConversionError(QStringLiteral("межу не задано"));
-    switch (kind) {
-    case KeyKind::Integer:
-        if (isIntegerType(type)) {
-            bool ok = false;
-            bound.integer = value.toLongLong(&ok);
-            if (!ok || (type == QMetaType::ULongLong &&
-                        value.toULongLong() > std::uint64_t(std::numeric_limits<qint64>::max())))
-                throw rtl::ConversionError(
-                    QStringLiteral("\"%1\" не є правильним цілим числом").arg(value.toString()));
-        } else if (isFloatType(type)) {
-            bound.integer = wholeBound(value.toDouble());
-        } else if (type == QMetaType::Bool) {
-            bound.integer = value.toBool() ? 1 : 0;
-        } else {
-            const QString text = value.toString().trimmed();
-            if (const auto whole = rtl::tryTextToInt64(text))
-                bound.integer = *whole;
-            else if (const auto number = rtl::tryTextToFloat(text, FSettings.decimalSeparator))
-                bound.integer = wholeBound(*number);
-            else
-                bound.integer = rtl::textToInt64(text); // raises the conversion error
-        }
-        break;
-    case KeyKind::Float:
-    case KeyKind::Date:
-        if (isIntegerType(type) || isFloatType(type))
-            bound.number = value.toDouble();
-        else if (type == QMetaType::Bool)
-            bound.number = value.toBool() ? 1 : 0;
-        else if (kind == KeyKind::Float)
-            bound.number = rtl::textToFloat(value.toString().trimmed(), FSettings);
-        else
-            bound.number = rtl::textToDate(value.toString(), FSettings);
-        break;
-    case KeyKind::Text: {
-        const QString text = isFloatType(type)
-                                 ? rtl::floatToGeneralText(value.toDouble(), FSettings)
-                                 : value.toString();
-        bound.text = cellBytes(text);
-        if (bound.text.size() > TShortString::kMaxLength)
-            bound.text.resize(TShortString::kMaxLength);
-        break;
-    }
-    }
-    return bound;
-}
 
 void TTextTable::StartRange(std::span<const TVarRec> KeyValues) {
     if (!KeyValues.empty())
@@ -175,12 +64,12 @@ void TTextTable::ApplyRange() {
                 .arg(Name(), FFldNames.value(FSortIndx), what, error.message()));
     };
     try {
-        rangeBound(FrangeStart, kind, RangeSide::Start);
+        rangeKey(FrangeStart, kind, RangeSide::Start, FSettings);
     } catch (const rtl::Error& error) {
         refuse(QStringLiteral("початок"), error);
     }
     try {
-        rangeBound(FrangeEND, kind, RangeSide::End);
+        rangeKey(FrangeEND, kind, RangeSide::End, FSettings);
     } catch (const rtl::Error& error) {
         refuse(QStringLiteral("кінець"), error);
     }
@@ -224,20 +113,9 @@ void TTextTable::CancelRange() {
 }
 
 void TTextTable::cacheKeysAndCheckOrder() {
-    const int field = FSortIndx;
-    const KeyKind kind = KeyKindOf(field);
-    const int rowCount = FData.RowCount();
-    bool ascending = true;
-    for (int position = 0; position < rowCount; ++position) {
-        TVar& entry = farr[static_cast<std::size_t>(position)];
-        if (!HasKey(entry, field))
-            CacheKey(entry, field, CellAt(field, position));
-        if (position > 0 &&
-            CompareKeys(farr[static_cast<std::size_t>(position - 1)], entry, kind) > 0)
-            ascending = false;
-    }
-    FKeysField = field;
-    FKeysSorted = ascending;
+    int failed = -1;
+    FKeysSorted = CacheKeysInOrder(FSortIndx, -1, failed);
+    FKeysField = FSortIndx;
 }
 
 const RangeState& TTextTable::rangeState() const {
@@ -257,8 +135,8 @@ const RangeState& TTextTable::rangeState() const {
     if (FSortIndx >= 0 && FSortIndx < FFILDCOUNT) {
         state.kind = KeyKindOf(FSortIndx);
         try {
-            state.start = rangeBound(FrangeStart, state.kind, RangeSide::Start);
-            state.end = rangeBound(FrangeEND, state.kind, RangeSide::End);
+            state.start = rangeKey(FrangeStart, state.kind, RangeSide::Start, FSettings);
+            state.end = rangeKey(FrangeEND, state.kind, RangeSide::End, FSettings);
             state.usable = true;
         } catch (const rtl::Error&) {
         }
@@ -272,7 +150,7 @@ const RangeState& TTextTable::rangeState() const {
         int high = rowCount;
         while (low < high) {
             const int middle = low + (high - low) / 2;
-            if (compareKey(keyAt(middle), state.start, state.kind) < 0)
+            if (compareKeys(state.kind, keyAt(middle), state.start) < 0)
                 low = middle + 1;
             else
                 high = middle;
@@ -282,7 +160,7 @@ const RangeState& TTextTable::rangeState() const {
         high = rowCount;
         while (low < high) {
             const int middle = low + (high - low) / 2;
-            if (compareKey(keyAt(middle), state.end, state.kind) <= 0)
+            if (compareKeys(state.kind, keyAt(middle), state.end) <= 0)
                 low = middle + 1;
             else
                 high = middle;
@@ -321,14 +199,15 @@ bool TTextTable::keyInRange(int position, const RangeState& range) const {
     TVariant converted;
     if (!HasKey(entry, FSortIndx)) {
         try {
-            ConvertKey(converted, range.kind, CellAt(FSortIndx, position), EmptyNumber::Zero);
+            convertCellKey(converted, range.kind, CellAt(FSortIndx, position), EmptyNumber::Zero,
+                           FSettings);
         } catch (const rtl::ConversionError&) {
             return false;
         }
         key = &converted;
     }
-    return compareKey(*key, range.start, range.kind) >= 0 &&
-           compareKey(*key, range.end, range.kind) <= 0;
+    return compareKeys(range.kind, *key, range.start) >= 0 &&
+           compareKeys(range.kind, *key, range.end) <= 0;
 }
 
 bool TTextTable::inRangeTest(int position) const {

@@ -2,12 +2,11 @@
 // five, reversing, and keeping the cursor on its record while the order changes.
 
 #include "TxtTable/name_lists.h"
+#include "TxtTable/table_key.h"
 #include "TxtTable/text_table.h"
 
 #include <QStringList>
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <type_traits>
 
 namespace txt {
@@ -60,16 +59,6 @@ std::vector<int> sortedOrder(const std::vector<Key>& keys) {
     if (!keys.empty())
         partitionSort(order, keys, 0, static_cast<int>(keys.size()) - 1);
     return order;
-}
-
-// Float keys compare at four decimal places.
-std::int64_t scaledFloatKey(float value) {
-    const double scaled = std::nearbyint(static_cast<double>(value) * 10000.0);
-    if (scaled >= 9.2e18)
-        return std::numeric_limits<std::int64_t>::max();
-    if (scaled <= -9.2e18)
-        return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(scaled);
 }
 
 QString upperAsciiTrimmed(const QString& text) {
@@ -153,14 +142,14 @@ void TTextTable::sort(int SortIdx) {
     const KeyKind kind = KeyKindOf(SortIdx);
     if (rowCount == 1) {
         // A lone row's key is computed without the cache mark; empty numbers do not convert.
-        ConvertKey(farr[0].Value, kind, CellAt(SortIdx, 0), EmptyNumber::Convert);
+        convertCellKey(farr[0].Value, kind, CellAt(SortIdx, 0), EmptyNumber::Convert, FSettings);
     } else if (Active()) {
         switch (kind) {
         case KeyKind::Integer:
             NumberSort(SortIdx, [](const TVariant& key) { return key.AsInteger(); });
             break;
         case KeyKind::Float:
-            NumberSort(SortIdx, [](const TVariant& key) { return scaledFloatKey(key.AsFloat()); });
+            NumberSort(SortIdx, [](const TVariant& key) { return floatSortValue(key.AsFloat()); });
             break;
         case KeyKind::Date:
             NumberSort(SortIdx, [](const TVariant& key) { return key.AsDate(); });
@@ -208,8 +197,8 @@ std::string TTextTable::CompositeKey(int position, std::span<const int> fields) 
     TVar& entry = farr[static_cast<std::size_t>(position)];
     const int first = fields.front();
     if (entry.Col != first || entry.Value.TType != TVarType::tSTRING) {
-        entry.Value.SetText(CellAt(first, position));
-        entry.Value.TType = TVarType::tSTRING;
+        convertCellKey(entry.Value, KeyKind::Text, CellAt(first, position), EmptyNumber::Zero,
+                       FSettings);
         entry.Col = first;
     }
     std::vector<std::string> texts;

@@ -4,10 +4,9 @@
 // that views read, the applied range's converted bounds and stop positions, and the stamp that
 // tells when either is out of date.
 
-#include "TxtTable/key_kind.h"
+#include "TxtTable/table_key.h"
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace txt {
@@ -35,15 +34,6 @@ struct VisibleRows {
     std::vector<int> order;     // the grid row at each position when worked out
 };
 
-enum class RangeSide { Start, End };
-
-// A range bound in the form of the index field's keys.
-struct RangeBound {
-    std::int64_t integer = 0;
-    long double number = 0;
-    std::string text; // code page 1251, at most 255 bytes
-};
-
 // The applied range as the records' current order and keys give it.
 struct RangeState {
     QueryStamp stamp;
@@ -54,8 +44,8 @@ struct RangeState {
     // The bounds converted to the index field's keys; when not, no record is in range.
     bool usable = false;
     KeyKind kind = KeyKind::Text;
-    RangeBound start;
-    RangeBound end;
+    TableKey start;
+    TableKey end;
     // The keys ascend, so the records in range are exactly the positions between first and last.
     bool ascending = false;
     int first = -1;
