@@ -9,7 +9,8 @@
 
 #include <QStringView>
 #include <array>
-#include <charconv>
+#include <bit>
+#include <cmath>
 #include <optional>
 #include <string_view>
 
@@ -99,25 +100,35 @@ double amountValue(rtl::Currency amount) {
         // Both operands exact: the one rounding of the division is the nearest double.
         value = static_cast<double>(magnitude) / 10000.0;
     } else {
-        // The magnitude would be rounded before the division: read the digits as decimals.
-        char digits[32];
-        char* end = std::to_chars(digits, digits + sizeof digits - 3, magnitude).ptr;
-        *end++ = 'e';
-        *end++ = '-';
-        *end++ = '4';
-        std::from_chars(digits, end, value);
+        // The magnitude itself would be rounded first (a barcode's is): round once, on the
+        // doubles' own grid. Here the whole part needs 40 to 50 bits, so the grid's step is
+        // 2^-shift with shift at most 13, and the ten-thousandths times 2^shift stay far within 64
+        // bits.
+        const std::uint64_t whole = magnitude / 10000;
+        const std::uint64_t part = magnitude % 10000;
+        const int shift = 53 - static_cast<int>(std::bit_width(whole));
+        const std::uint64_t scaledPart = part << shift;
+        std::uint64_t steps = (whole << shift) + scaledPart / 10000;
+        const std::uint64_t rest = scaledPart % 10000;
+        if (rest > 5000 || (rest == 5000 && steps % 2 == 1))
+            ++steps;
+        value = std::ldexp(static_cast<double>(steps), -shift);
     }
     return amount < 0 ? -value : value;
 }
 
 // A number word's value (the word has no sign of its own): rounded to four decimals like an
-// amount, or, beyond the amounts' range, as read. Nothing when the word is no number.
+// amount, or, beyond the amounts' range, as read. Nothing when the word is no number, which a
+// word too small for a double is too, though its amount would be 0.
 std::optional<double> numberWord(QStringView word, bool negative) {
+    const auto amount = rtl::tryTextToCurrency(word, u'.');
+    if (amount && *amount != 0)
+        return amountValue(negative ? -*amount : *amount);
     const auto read = rtl::tryTextToFloat(word, u'.');
     if (!read)
         return std::nullopt;
-    if (const auto amount = rtl::tryTextToCurrency(word, u'.'))
-        return amountValue(negative ? -*amount : *amount);
+    if (amount)
+        return 0.0;
     return negative ? -*read : *read;
 }
 
