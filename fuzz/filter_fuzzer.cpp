@@ -124,7 +124,7 @@ void exercise(const QString& text, std::uint8_t control) {
     bool raised = false;
     try {
         const txt::FilterProgram program(text, fields, settings, QStringLiteral("T"));
-        if (program.compiledText().isEmpty())
+        if (program.steps().empty())
             finding("an accepted filter compiled to nothing");
         for (int row = 0; row < table.Data().RowCount(); ++row) {
             Cells cells;

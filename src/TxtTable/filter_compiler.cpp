@@ -1,5 +1,5 @@
-// Compiling a filter text: the tokenizer, the compiled text of operation letters, and the steps
-// the evaluation walks, checked so that only comparisons joined by AND and OR get through.
+// Compiling a filter text in one pass from its words to the steps the evaluation walks, checked so
+// that only comparisons joined by AND and OR get through.
 
 #include "TxtTable/filter_program.h"
 #include "rtl/codepage1251.h"
@@ -9,7 +9,9 @@
 
 #include <QStringView>
 #include <array>
-#include <charconv>
+#include <bit>
+#include <cmath>
+#include <optional>
 #include <string_view>
 
 namespace txt {
@@ -50,9 +52,6 @@ constexpr std::array<std::u16string_view, 14> kKeywords = {u"=",  u">",   u"<", 
                                                            u"<=", u"AND", u"OR", u"TRUE", u"FALSE",
                                                            u"(",  u")",   u"-",  u"+"};
 
-// The operation letter of each kind.
-constexpr std::u16string_view kLetters = u"B><\"!?AOtf()-+DFSN";
-
 constexpr qsizetype kShownFilterLength = 120;
 constexpr int kShownUnknownWords = 5;
 constexpr qsizetype kShownWordLength = 40;
@@ -85,25 +84,73 @@ bool isMantissaBeforeSign(QStringView word) {
     return digit;
 }
 
-bool isComparisonLetter(QChar c) {
-    return c == u'B' || c == u'>' || c == u'<' || c == u'"' || c == u'!' || c == u'?';
+// How a message names an operator: as it is written in a filter.
+QString keywordText(int kind) {
+    const std::u16string_view keyword = kKeywords[static_cast<std::size_t>(kind)];
+    return QString::fromUtf16(keyword.data(), static_cast<qsizetype>(keyword.size()));
 }
 
-// How a message names an operator letter: as it is written in a filter.
-QString operatorName(QChar letter) {
-    const auto at = kLetters.find(letter.unicode());
-    return at < kKeywords.size() ? QString::fromUtf16(kKeywords[at].data(),
-                                                      static_cast<qsizetype>(kKeywords[at].size()))
-                                 : QString(letter);
+// The double nearest to an amount of ten-thousandths, as reading its decimal text gives it.
+double amountValue(rtl::Currency amount) {
+    const std::uint64_t magnitude = amount < 0
+                                        ? std::uint64_t(0) - static_cast<std::uint64_t>(amount)
+                                        : static_cast<std::uint64_t>(amount);
+    double value = 0;
+    if (magnitude < (std::uint64_t(1) << 53)) {
+        // Both operands exact: the one rounding of the division is the nearest double.
+        value = static_cast<double>(magnitude) / 10000.0;
+    } else {
+        // The magnitude itself would be rounded first (a barcode's is): round once, on the
+        // doubles' own grid. Here the whole part needs 40 to 50 bits, so the grid's step is
+        // 2^-shift with shift at most 13, and the ten-thousandths times 2^shift stay far within 64
+        // bits.
+        const std::uint64_t whole = magnitude / 10000;
+        const std::uint64_t part = magnitude % 10000;
+        const int shift = 53 - static_cast<int>(std::bit_width(whole));
+        const std::uint64_t scaledPart = part << shift;
+        std::uint64_t steps = (whole << shift) + scaledPart / 10000;
+        const std::uint64_t rest = scaledPart % 10000;
+        if (rest > 5000 || (rest == 5000 && steps % 2 == 1))
+            ++steps;
+        value = std::ldexp(static_cast<double>(steps), -shift);
+    }
+    return amount < 0 ? -value : value;
 }
 
-// A number beyond the currency range keeps its double, in its shortest exact text.
-QString doubleText(double value, const rtl::FormatSettings& settings) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    QString text = QString::fromLatin1(buffer, static_cast<qsizetype>(result.ptr - buffer));
-    text.replace(u'.', settings.decimalSeparator);
-    return text;
+// A number word's value (the word has no sign of its own): rounded to four decimals like an
+// amount, or, beyond the amounts' range, as read. Nothing when the word is no number, which a
+// word too small for a double is too, though its amount would be 0.
+std::optional<double> numberWord(QStringView word, bool negative) {
+    const auto amount = rtl::tryTextToCurrency(word, u'.');
+    if (amount && *amount != 0)
+        return amountValue(negative ? -*amount : *amount);
+    const auto read = rtl::tryTextToFloat(word, u'.');
+    if (!read)
+        return std::nullopt;
+    if (amount)
+        return 0.0;
+    return negative ? -*read : *read;
+}
+
+FilterProgram::Comparison comparisonOf(int kind) {
+    switch (kind) {
+    case kNotEqual:
+        return FilterProgram::Comparison::NotEqual;
+    case kLess:
+        return FilterProgram::Comparison::Less;
+    case kGreater:
+        return FilterProgram::Comparison::Greater;
+    case kNotLess:
+        return FilterProgram::Comparison::NotLess;
+    case kNotGreater:
+        return FilterProgram::Comparison::NotGreater;
+    default:
+        return FilterProgram::Comparison::Equal;
+    }
+}
+
+bool isComparison(int kind) {
+    return kind >= kEqual && kind <= kNotGreater;
 }
 
 } // namespace
@@ -114,11 +161,10 @@ FilterProgram::FilterProgram(const QString& text, std::vector<FilterField> field
     , tableName_(tableName)
     , fields_(std::move(fields))
     , settings_(settings) {
-    compile(settings);
-    buildSteps(settings);
+    compile();
 }
 
-void FilterProgram::refuse(const QString& problem) const {
+void FilterProgram::refuse(const QString& problem, const QStringList& unknownWords) const {
     QString shown = text_.left(kShownFilterLength);
     if (shown.size() < text_.size())
         shown += u'…';
@@ -126,20 +172,126 @@ void FilterProgram::refuse(const QString& problem) const {
                           ? QStringLiteral("Фільтр «%1» не прийнято: %2").arg(shown, problem)
                           : QStringLiteral("Фільтр «%1» таблиці %2 не прийнято: %3")
                                 .arg(shown, tableName_, problem);
-    if (!unknownWords_.isEmpty())
-        message += QStringLiteral(" (не розпізнано: %1)").arg(unknownWords_.join(u", "));
+    if (!unknownWords.isEmpty())
+        message += QStringLiteral(" (не розпізнано: %1)").arg(unknownWords.join(u", "));
     throw rtl::DatabaseError(message);
 }
 
-void FilterProgram::compile(const rtl::FormatSettings& settings) {
+void FilterProgram::compile() {
+    // Words that named nothing and were left out, for the message of a refusal.
+    QStringList unknownWords;
+    // A text that does not tokenize is refused where that shows; a text that does but is no
+    // condition is refused after the last word, so that the message names every unknown word and
+    // an error of the words further on comes first.
+    std::optional<QString> problem;
+    const auto fail = [&](const QString& text) {
+        if (!problem)
+            problem = text;
+    };
+
+    // One level per open group: what it holds so far, and the operator waiting for its right
+    // operand. Operators apply from left to right, so each level holds a single value.
+    struct Level {
+        bool hasValue = false;
+        FilterValueKind kind = FilterValueKind::Boolean;
+        bool hasOperator = false;
+        int operatorKind = kNothing;
+        std::size_t openStep = 0;
+    };
+    std::vector<Level> levels(1);
+    const auto takeOperand = [&](FilterValueKind kind) {
+        Level& level = levels.back();
+        if (!level.hasValue) {
+            level.hasValue = true;
+            level.kind = kind;
+            return;
+        }
+        if (level.operatorKind == kAnd || level.operatorKind == kOr) {
+            if (level.kind != FilterValueKind::Boolean || kind != FilterValueKind::Boolean)
+                fail(QStringLiteral("AND та OR поєднують лише умови; беріть кожну умову в "
+                                    "дужки, наприклад (PRICE > 5) AND (QTY < 3)"));
+        }
+        level.kind = FilterValueKind::Boolean;
+        level.hasOperator = false;
+    };
+    // Whether the operand may stand here; the caller then adds its step and takes it.
+    const auto operandMayCome = [&] {
+        if (problem)
+            return false;
+        const Level& level = levels.back();
+        if (level.hasValue && !level.hasOperator) {
+            fail(QStringLiteral("два операнди стоять поспіль без оператора між ними"));
+            return false;
+        }
+        return true;
+    };
+    const auto operand = [&](Step step, FilterValueKind kind) {
+        if (!operandMayCome())
+            return;
+        steps_.push_back(step);
+        takeOperand(kind);
+    };
+    const auto openGroup = [&] {
+        if (!operandMayCome())
+            return;
+        if (levels.size() > static_cast<std::size_t>(kMaxNesting)) {
+            fail(QStringLiteral("дужки вкладено глибше ніж на %1 рівнів").arg(kMaxNesting));
+            return;
+        }
+        steps_.push_back({Code::Open, {}, 0});
+        Level inner;
+        inner.openStep = steps_.size() - 1;
+        levels.push_back(inner);
+    };
+    const auto closeGroup = [&] {
+        if (problem)
+            return;
+        if (levels.size() == 1)
+            return fail(QStringLiteral("дужка «)» нічого не закриває"));
+        const Level inner = levels.back();
+        if (!inner.hasValue)
+            return fail(QStringLiteral("порожні дужки «()»"));
+        if (inner.hasOperator)
+            return fail(QStringLiteral("оператор «%1» не має правого операнда")
+                            .arg(keywordText(inner.operatorKind)));
+        if (inner.kind != FilterValueKind::Boolean)
+            return fail(QStringLiteral("у дужках має бути умова, а не число чи текст"));
+        steps_[inner.openStep].index = static_cast<std::uint32_t>(steps_.size());
+        levels.pop_back();
+        takeOperand(FilterValueKind::Boolean);
+    };
+    const auto operation = [&](int kind) {
+        if (problem)
+            return;
+        Level& level = levels.back();
+        if (!level.hasValue)
+            return fail(
+                QStringLiteral("оператор «%1» не має лівого операнда").arg(keywordText(kind)));
+        const Step step{kind == kAnd  ? Code::And
+                        : kind == kOr ? Code::Or
+                                      : Code::Compare,
+                        comparisonOf(kind), 0};
+        if (level.hasOperator) {
+            // Of two comparisons in a row the later counts: "PRICE > = 5" tests equality.
+            if (!isComparison(kind) || !isComparison(level.operatorKind))
+                return fail(QStringLiteral("оператори «%1» і «%2» стоять поспіль")
+                                .arg(keywordText(level.operatorKind), keywordText(kind)));
+            steps_.back() = step;
+        } else {
+            steps_.push_back(step);
+        }
+        level.hasOperator = true;
+        level.operatorKind = kind;
+    };
+
     // The whole text is read in upper case, quoted texts included.
     const QString upper = text_.toUpper();
     const qsizetype length = upper.size();
     qsizetype at = 0;
     int previous = kNothing;
     const auto signWithoutNumber = [&] {
-        refuse(QStringLiteral("знак «%1» має стояти перед числом")
-                   .arg(operatorName(kLetters[static_cast<std::size_t>(previous)])));
+        refuse(QStringLiteral("знак «%1» має стояти перед числом").arg(keywordText(previous)),
+               unknownWords);
     };
     for (;;) {
         while (at < length && upper[at] == u' ')
@@ -152,17 +304,18 @@ void FilterProgram::compile(const rtl::FormatSettings& settings) {
             ++at;
             const qsizetype close = upper.indexOf(u'\'', at);
             if (close < 0)
-                refuse(QStringLiteral("текст у лапках не закрито апострофом"));
-            const QString quoted = upper.mid(at, close - at);
+                refuse(QStringLiteral("текст у лапках не закрито апострофом"), unknownWords);
+            QByteArray bytes = rtl::toCp1251(QStringView(upper).mid(at, close - at));
             at = close + 1;
-            QByteArray bytes = rtl::toCp1251(quoted);
+            // Kept as far as a short string holds it: every byte has its character, so the
+            // bytes are the cell a table would store.
             bytes.truncate(255);
-            const QString stored = rtl::fromCp1251(
-                std::span<const char>(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-            compiled_ += u'S';
-            compiled_ += QChar(static_cast<char16_t>(stored.size()));
-            compiled_ += stored;
             kind = kText;
+            if (operandMayCome()) {
+                steps_.push_back({Code::Text, {}, static_cast<std::uint32_t>(texts_.size())});
+                texts_.emplace_back(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+                takeOperand(FilterValueKind::Text);
+            }
         } else {
             const qsizetype start = at;
             if (isIdentifierCharacter(upper[at])) {
@@ -192,19 +345,16 @@ void FilterProgram::compile(const rtl::FormatSettings& settings) {
                 }
             }
             if (kind == kOther) {
-                int field = -1;
-                if (const auto number = rtl::tryTextToFloat(token, u'.')) {
+                if (const auto number = numberWord(token, previous == kMinus)) {
                     kind = kNumber;
-                    const bool negative = previous == kMinus;
-                    QString numberText;
-                    if (const auto rounded = rtl::tryTextToCurrency(token, u'.'))
-                        numberText = rtl::currencyToText(negative ? -*rounded : *rounded, settings);
-                    else
-                        numberText = doubleText(negative ? -*number : *number, settings);
-                    compiled_ += u'D';
-                    compiled_ += QChar(static_cast<char16_t>(numberText.size()));
-                    compiled_ += numberText;
+                    if (operandMayCome()) {
+                        steps_.push_back(
+                            {Code::Number, {}, static_cast<std::uint32_t>(numbers_.size())});
+                        numbers_.push_back(*number);
+                        takeOperand(FilterValueKind::Number);
+                    }
                 } else {
+                    int field = -1;
                     for (std::size_t i = 0; i < fields_.size(); ++i) {
                         if (token.compare(fields_[i].name, Qt::CaseInsensitive) == 0) {
                             field = static_cast<int>(i);
@@ -213,20 +363,22 @@ void FilterProgram::compile(const rtl::FormatSettings& settings) {
                     }
                     if (field >= 0) {
                         kind = kField;
-                        compiled_ += u'F';
-                        compiled_ += QChar(char16_t{1});
-                        compiled_ += QChar(static_cast<char16_t>(field));
-                    } else if (unknownWords_.size() < kShownUnknownWords &&
-                               !unknownWords_.contains(token.left(kShownWordLength))) {
-                        unknownWords_.append(token.left(kShownWordLength).toString());
+                        operand({Code::Field, {}, static_cast<std::uint32_t>(field)},
+                                fields_[static_cast<std::size_t>(field)].kind);
+                    } else if (unknownWords.size() < kShownUnknownWords &&
+                               !unknownWords.contains(token.left(kShownWordLength))) {
+                        unknownWords.append(token.left(kShownWordLength).toString());
                     }
                 }
-            } else if (kind <= kClose) {
-                compiled_ += QChar(kLetters[static_cast<std::size_t>(kind)]);
-                if (kind == kAnd)
-                    operators_ += u'A';
-                else if (kind == kOr)
-                    operators_ += u'O';
+            } else if (kind == kTrue || kind == kFalse) {
+                operand({kind == kTrue ? Code::True : Code::False, {}, 0},
+                        FilterValueKind::Boolean);
+            } else if (kind == kOpen) {
+                openGroup();
+            } else if (kind == kClose) {
+                closeGroup();
+            } else if (kind <= kOr) {
+                operation(kind);
             }
         }
         if (previous == kMinus || previous == kPlus) {
@@ -241,166 +393,26 @@ void FilterProgram::compile(const rtl::FormatSettings& settings) {
     }
     if (previous == kMinus || previous == kPlus)
         signWithoutNumber();
-}
 
-void FilterProgram::buildSteps(const rtl::FormatSettings& settings) {
-    // One level per open group: what it holds so far, and the operator waiting for its right
-    // operand. Operators apply from left to right, so each level holds a single value.
-    struct Level {
-        bool hasValue = false;
-        FilterValueKind kind = FilterValueKind::Boolean;
-        bool hasOperator = false;
-        QChar operatorLetter;
-        std::size_t openStep = 0;
-    };
-    std::vector<Level> levels(1);
-    const auto takeOperand = [&](FilterValueKind kind) {
-        Level& level = levels.back();
-        if (!level.hasValue) {
-            level.hasValue = true;
-            level.kind = kind;
-            return;
-        }
-        if (level.operatorLetter == u'A' || level.operatorLetter == u'O') {
-            if (level.kind != FilterValueKind::Boolean || kind != FilterValueKind::Boolean)
-                refuse(QStringLiteral("AND та OR поєднують лише умови; беріть кожну умову в "
-                                      "дужки, наприклад (PRICE > 5) AND (QTY < 3)"));
-        }
-        level.kind = FilterValueKind::Boolean;
-        level.hasOperator = false;
-    };
-    const auto operandArrives = [&](const Step& step, FilterValueKind kind) {
-        const Level& level = levels.back();
-        if (level.hasValue && !level.hasOperator)
-            refuse(QStringLiteral("два операнди стоять поспіль без оператора між ними"));
-        steps_.push_back(step);
-        takeOperand(kind);
-    };
-    const auto payload = [&](qsizetype at) {
-        // The count of units after the letter, then that many units: within the compiled text.
-        if (at + 1 >= compiled_.size())
-            refuse(QStringLiteral("внутрішня помилка компіляції"));
-        const qsizetype count = compiled_[at + 1].unicode();
-        if (at + 2 + count > compiled_.size())
-            refuse(QStringLiteral("внутрішня помилка компіляції"));
-        return QStringView(compiled_).mid(at + 2, count);
-    };
-
-    qsizetype at = 0;
-    while (at < compiled_.size()) {
-        const QChar letter = compiled_[at];
-        switch (letter.unicode()) {
-        case u'F': {
-            const QStringView units = payload(at);
-            if (units.size() != 1 || units[0].unicode() >= fields_.size())
-                refuse(QStringLiteral("внутрішня помилка компіляції"));
-            const std::uint32_t field = units[0].unicode();
-            operandArrives({Code::Field, {}, field}, fields_[field].kind);
-            at += 3;
-            break;
-        }
-        case u'D': {
-            const QStringView units = payload(at);
-            const auto number = rtl::tryTextToFloat(units, settings.decimalSeparator);
-            if (!number)
-                refuse(QStringLiteral("внутрішня помилка компіляції"));
-            operandArrives({Code::Number, {}, static_cast<std::uint32_t>(numbers_.size())},
-                           FilterValueKind::Number);
-            numbers_.push_back(*number);
-            at += 2 + units.size();
-            break;
-        }
-        case u'S': {
-            const QStringView units = payload(at);
-            const QByteArray bytes = rtl::toCp1251(units);
-            operandArrives({Code::Text, {}, static_cast<std::uint32_t>(texts_.size())},
-                           FilterValueKind::Text);
-            texts_.emplace_back(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-            at += 2 + units.size();
-            break;
-        }
-        case u't':
-        case u'f':
-            operandArrives({letter == u't' ? Code::True : Code::False, {}, 0},
-                           FilterValueKind::Boolean);
-            ++at;
-            break;
-        case u'(': {
-            const Level& level = levels.back();
-            if (level.hasValue && !level.hasOperator)
-                refuse(QStringLiteral("два операнди стоять поспіль без оператора між ними"));
-            if (levels.size() > static_cast<std::size_t>(kMaxNesting))
-                refuse(QStringLiteral("дужки вкладено глибше ніж на %1 рівнів").arg(kMaxNesting));
-            steps_.push_back({Code::Open, {}, 0});
-            Level inner;
-            inner.openStep = steps_.size() - 1;
-            levels.push_back(inner);
-            ++at;
-            break;
-        }
-        case u')': {
-            if (levels.size() == 1)
-                refuse(QStringLiteral("дужка «)» нічого не закриває"));
-            const Level inner = levels.back();
-            if (!inner.hasValue)
-                refuse(QStringLiteral("порожні дужки «()»"));
-            if (inner.hasOperator)
-                refuse(QStringLiteral("оператор «%1» не має правого операнда")
-                           .arg(operatorName(inner.operatorLetter)));
-            if (inner.kind != FilterValueKind::Boolean)
-                refuse(QStringLiteral("у дужках має бути умова, а не число чи текст"));
-            steps_[inner.openStep].index = static_cast<std::uint32_t>(steps_.size());
-            levels.pop_back();
-            takeOperand(FilterValueKind::Boolean);
-            ++at;
-            break;
-        }
-        default: {
-            Level& level = levels.back();
-            const bool comparison = isComparisonLetter(letter);
-            if (!comparison && letter != u'A' && letter != u'O')
-                refuse(QStringLiteral("внутрішня помилка компіляції"));
-            if (!level.hasValue)
-                refuse(QStringLiteral("оператор «%1» не має лівого операнда")
-                           .arg(operatorName(letter)));
-            Step step{Code::Compare, {}, 0};
-            if (letter == u'A')
-                step.code = Code::And;
-            else if (letter == u'O')
-                step.code = Code::Or;
-            else
-                step.comparison = static_cast<Comparison>(
-                    QStringView(u"B\"<>!?").indexOf(letter)); // in Comparison's order
-            if (level.hasOperator) {
-                // Of two comparisons in a row the later counts: "PRICE > = 5" tests equality.
-                if (!comparison || !isComparisonLetter(level.operatorLetter))
-                    refuse(QStringLiteral("оператори «%1» і «%2» стоять поспіль")
-                               .arg(operatorName(level.operatorLetter), operatorName(letter)));
-                steps_.back() = step;
-            } else {
-                steps_.push_back(step);
-            }
-            level.hasOperator = true;
-            level.operatorLetter = letter;
-            ++at;
-            break;
-        }
-        }
-    }
+    if (problem)
+        refuse(*problem, unknownWords);
     if (levels.size() > 1)
-        refuse(QStringLiteral("дужку «(» не закрито"));
+        refuse(QStringLiteral("дужку «(» не закрито"), unknownWords);
     const Level& whole = levels.front();
     if (!whole.hasValue)
-        refuse(QStringLiteral("у ньому немає жодної умови"));
+        refuse(QStringLiteral("у ньому немає жодної умови"), unknownWords);
     if (whole.hasOperator)
         refuse(QStringLiteral("оператор «%1» не має правого операнда")
-                   .arg(operatorName(whole.operatorLetter)));
+                   .arg(keywordText(whole.operatorKind)),
+               unknownWords);
     if (whole.kind != FilterValueKind::Boolean)
-        refuse(QStringLiteral("фільтр має бути умовою (порівнянням), а не числом чи текстом"));
+        refuse(QStringLiteral("фільтр має бути умовою (порівнянням), а не числом чи текстом"),
+               unknownWords);
     // A word dropped would change what the filter asks ("PRICE > 1E" as "PRICE >"): none is.
-    if (!unknownWords_.isEmpty())
+    if (!unknownWords.isEmpty())
         refuse(QStringLiteral("у ньому є слова, що не є ні назвою поля, ні числом, ні ключовим "
-                              "словом"));
+                              "словом"),
+               unknownWords);
 }
 
 } // namespace txt

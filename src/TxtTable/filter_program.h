@@ -1,8 +1,8 @@
 #pragma once
 
 // A text table's filter expression: a text such as (PRICE > 5) AND (NAME = 'ХЛІБ') compiled once
-// into the table's compiled text of operation letters, then evaluated against the cells of one
-// record at a time. It needs only the table's field names and kinds, so it stands alone.
+// into the steps of its evaluation, then evaluated against the cells of one record at a time. It
+// needs only the table's field names and kinds, so it stands alone.
 //
 // The language compares fields with numbers, quoted texts, TRUE and FALSE, and joins conditions
 // with AND and OR. There is no precedence: operators apply from left to right as they are met,
@@ -45,25 +45,6 @@ class FilterProgram {
 public:
     static constexpr int kMaxNesting = 256;
 
-    // Compiles the text against the fields. A refused text raises rtl::DatabaseError naming the
-    // filter and the table.
-    FilterProgram(const QString& text, std::vector<FilterField> fields,
-                  const rtl::FormatSettings& settings, const QString& tableName);
-
-    const QString& text() const { return text_; }
-    // One letter per operation, each operand followed by its count of units and its payload.
-    const QString& compiledText() const { return compiled_; }
-    // "A" for each AND and "O" for each OR, in order.
-    const QString& operators() const { return operators_; }
-    // The fields the text was compiled against.
-    const std::vector<FilterField>& fields() const { return fields_; }
-
-    // Whether the record passes. A value that does not convert for a comparison (a text that is
-    // not a number or a date) makes the parenthesised group it stands in false; outside any group
-    // it raises rtl::ConversionError naming the filter, the field and the value.
-    bool accepts(const FilterRecord& record) const;
-
-private:
     enum class Code : std::uint8_t { Field, Number, Text, True, False, Open, Compare, And, Or };
     enum class Comparison : std::uint8_t { Equal, NotEqual, Less, Greater, NotLess, NotGreater };
     // One step of the evaluation. index: the field's number (Field), the literal's (Number,
@@ -73,11 +54,31 @@ private:
         Comparison comparison;
         std::uint32_t index;
     };
+
+    // Compiles the text against the fields. A refused text raises rtl::DatabaseError naming the
+    // filter and the table.
+    FilterProgram(const QString& text, std::vector<FilterField> fields,
+                  const rtl::FormatSettings& settings, const QString& tableName);
+
+    const QString& text() const { return text_; }
+    // The fields the text was compiled against.
+    const std::vector<FilterField>& fields() const { return fields_; }
+    // The steps the evaluation walks, and the literals they name: numbers as compared (rounded
+    // to four decimals), texts as stored cells are (upper case, code page 1251).
+    const std::vector<Step>& steps() const { return steps_; }
+    double number(std::uint32_t index) const { return numbers_.at(index); }
+    std::string_view literalText(std::uint32_t index) const { return texts_.at(index); }
+
+    // Whether the record passes. A value that does not convert for a comparison (a text that is
+    // not a number or a date) makes the parenthesised group it stands in false; outside any group
+    // it raises rtl::ConversionError naming the filter, the field and the value.
+    bool accepts(const FilterRecord& record) const;
+
+private:
     struct Value;
 
-    void compile(const rtl::FormatSettings& settings);
-    void buildSteps(const rtl::FormatSettings& settings);
-    [[noreturn]] void refuse(const QString& problem) const;
+    void compile();
+    [[noreturn]] void refuse(const QString& problem, const QStringList& unknownWords) const;
     Value load(const Step& step, const FilterRecord& record) const;
     [[noreturn]] void conversionFailed(const Value& value, const QString& what) const;
     // The comparison's outcome; false in ended when the comparison ends its group false.
@@ -87,10 +88,6 @@ private:
     QString tableName_;
     std::vector<FilterField> fields_;
     rtl::FormatSettings settings_;
-    QString compiled_;
-    QString operators_;
-    // Words that named nothing and were left out, for the message of a refusal.
-    QStringList unknownWords_;
 
     std::vector<Step> steps_;
     std::vector<double> numbers_;

@@ -318,8 +318,6 @@ private:
     int FLastBookmark = 0;
     db::TDataSet* FTable = nullptr;
     QString FFiltrStr;
-    QString FFiltrExec;
-    QString FFiltrOps;
     bool FFiltered = false;
     bool fautoopen = false;
     bool FLFields = false;

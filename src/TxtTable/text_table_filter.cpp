@@ -70,8 +70,6 @@ void TTextTable::compileFilterForFields() {
         fReccount = FData.RowCount();
         throw;
     }
-    FFiltrExec = filterProgram_->compiledText();
-    FFiltrOps = filterProgram_->operators();
     queryChanged();
 }
 
@@ -93,8 +91,6 @@ void TTextTable::SetFilter(const QString& value) {
     FilterProgram program(value, filterFields(), FSettings, Name());
     if (!FFiltered || !Active()) {
         FFiltrStr = value;
-        FFiltrExec = program.compiledText();
-        FFiltrOps = program.operators();
         filterProgram_.emplace(std::move(program));
         queryChanged();
         return;
@@ -111,8 +107,6 @@ void TTextTable::SetFilter(const QString& value) {
         throw;
     }
     FFiltrStr = value;
-    FFiltrExec = filterProgram_->compiledText();
-    FFiltrOps = filterProgram_->operators();
     fReccount = count;
     stampCount();
     if (fautosum)

@@ -1,13 +1,16 @@
-// The filter program alone: the compiled text it makes of a filter, how it reads words, and how
-// it evaluates records, without a table.
+// The filter program alone: the steps it makes of a filter, how it reads words, and how it
+// evaluates records, without a table.
 
 #include "TxtTable/cell_conversion.h"
 #include "TxtTable/filter_program.h"
 #include "rtl/codepage1251.h"
+#include "rtl/currency.h"
 #include "rtl/errors.h"
+#include "rtl/number_text.h"
 #include "table_helpers.h"
 
 #include <bit>
+#include <charconv>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -34,14 +37,59 @@ txt::FilterProgram compile(const QString& text, std::vector<txt::FilterField> fi
     return txt::FilterProgram(text, std::move(fields), test::commaSettings(), QStringLiteral("T"));
 }
 
-QString units(std::initializer_list<char16_t> list) {
-    QString text;
-    for (const char16_t unit : list)
-        text += QChar(unit);
-    return text;
+// The steps of a compiled filter as words: fields by name, literals by value (a number in its
+// shortest exact text), each group in the parentheses its jump makes.
+QString shown(const txt::FilterProgram& program) {
+    using Code = txt::FilterProgram::Code;
+    static const char* const comparisons[] = {"=", "<>", "<", ">", ">=", "<="};
+    QStringList words;
+    std::vector<std::uint32_t> ends;
+    const auto& steps = program.steps();
+    for (std::uint32_t at = 0; at <= steps.size(); ++at) {
+        for (; !ends.empty() && ends.back() == at; ends.pop_back())
+            words.append(QStringLiteral(")"));
+        if (at == steps.size())
+            break;
+        const auto& step = steps[at];
+        switch (step.code) {
+        case Code::Field:
+            words.append(program.fields().at(step.index).name);
+            break;
+        case Code::Number: {
+            char buffer[64];
+            const auto end =
+                std::to_chars(buffer, buffer + sizeof buffer, program.number(step.index));
+            words.append(QString::fromLatin1(buffer, end.ptr - buffer));
+            break;
+        }
+        case Code::Text:
+            words.append(u'\'' + txt::cellText(program.literalText(step.index)) + u'\'');
+            break;
+        case Code::True:
+            words.append(QStringLiteral("TRUE"));
+            break;
+        case Code::False:
+            words.append(QStringLiteral("FALSE"));
+            break;
+        case Code::Open:
+            words.append(QStringLiteral("("));
+            ends.push_back(step.index);
+            break;
+        case Code::Compare:
+            words.append(QString::fromLatin1(comparisons[static_cast<int>(step.comparison)]));
+            break;
+        case Code::And:
+            words.append(QStringLiteral("AND"));
+            break;
+        case Code::Or:
+            words.append(QStringLiteral("OR"));
+            break;
+        }
+    }
+    return words.join(u' ');
 }
 
-TEST(FilterProgram, CompilesToOperationLettersWithTheirOperands) {
+TEST(FilterProgram, CompilesToStepsWithTheirOperands) {
     std::vector<txt::FilterField> goods;
     for (const char* name : {"GROUP", "TCOD", "PARTNOM", "NNOM", "TAX", "VES", "CONTR", "ZAPRET",
                              "ATTRIBUTES", "BALANCE", "PRICE", "DISCOUNT", "UKTZED", "NAME"})
@@ -50,36 +98,99 @@ TEST(FilterProgram, CompilesToOperationLettersWithTheirOperands) {
 
     struct Case {
         const char* filter;
-        QString compiled;
+        const char* steps;
     };
     const Case cases[] = {
-        {"PRICE > 5", units({u'F', 1, 10, u'>', u'D', 1, u'5'})},
-        // Numbers rounded to four decimals and written with the user's separator.
-        {"price>=-1.23456",
-         units({u'F', 1, 10, u'!', u'D', 7, u'-', u'1', u',', u'2', u'3', u'4', u'6'})},
-        {"PRICE < 0.00005", units({u'F', 1, 10, u'<', u'D', 1, u'0'})},
-        {"PRICE <= 1E3", units({u'F', 1, 10, u'?', u'D', 4, u'1', u'0', u'0', u'0'})},
-        {"NAME <> 'a)'", units({u'F', 1, 13, u'"', u'S', 2, u'A', u')'})},
-        {"(GROUP = 1) AND (TAX = TRUE) OR FALSE",
-         units({u'(', u'F', 1, 0, u'B', u'D', 1, u'1', u')', u'A', u'(', u'F', 1, 4, u'B', u't',
-                u')', u'O', u'f'})},
+        {"PRICE > 5", "PRICE > 5"},
+        // Numbers rounded to four decimals.
+        {"price>=-1.23456", "PRICE >= -1.2346"},
+        {"PRICE < 0.00005", "PRICE < 0"},
+        {"PRICE <= 1E3", "PRICE <= 1000"},
+        {"NAME <> 'a)'", "NAME <> 'A)'"},
+        {"(GROUP = 1) AND (TAX = TRUE) OR FALSE", "( GROUP = 1 ) AND ( TAX = TRUE ) OR FALSE"},
         // A plus leaves nothing behind; an exponent's sign belongs to its number.
-        {"PRICE > +5", units({u'F', 1, 10, u'>', u'D', 1, u'5'})},
-        {"PRICE > 1E-3", units({u'F', 1, 10, u'>', u'D', 5, u'0', u',', u'0', u'0', u'1'})},
+        {"PRICE > +5", "PRICE > 5"},
+        {"PRICE > 1E-3", "PRICE > 0.001"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(compile(QString::fromUtf8(c.filter), goods).compiledText(), c.compiled)
+        EXPECT_EQ(shown(compile(QString::fromUtf8(c.filter), goods)), QString::fromUtf8(c.steps))
             << c.filter;
 
     const auto program = compile(QStringLiteral("(GROUP = 1) AND (TAX = 2) OR (NNOM = 3) and "
                                                 "(VES = 4)"),
                                  goods);
-    EXPECT_EQ(program.operators(), QStringLiteral("AOA"));
+    EXPECT_EQ(shown(program), QStringLiteral("( GROUP = 1 ) AND ( TAX = 2 ) OR ( NNOM = 3 ) AND "
+                                             "( VES = 4 )"));
 
     // A quoted text keeps at most 255 characters.
-    const QString compiled = compile("NAME = '" + QString(300, u'я') + "'", goods).compiledText();
-    EXPECT_EQ(compiled.mid(4, 2), units({u'S', 255}));
-    EXPECT_EQ(compiled.size(), 6 + 255);
+    const auto quoted = compile("NAME = '" + QString(300, u'я') + "'", goods);
+    ASSERT_EQ(quoted.steps().size(), 3u);
+    ASSERT_EQ(quoted.steps()[2].code, txt::FilterProgram::Code::Text);
+    EXPECT_EQ(quoted.literalText(quoted.steps()[2].index), std::string(255, '\xDF'));
+}
+
+TEST(FilterProgram, ReadsNumberWordsAsTheirAmountsTextReads) {
+    // A number word is the double its amount's text (four decimals, the user's separator) reads
+    // as; beyond the amounts' range, the double the word reads as.
+    const std::vector<txt::FilterField> fields{{QStringLiteral("QTY"), Kind::Number}};
+    const auto settings = test::commaSettings();
+    std::vector<std::string> words = {"0",
+                                      "0.00005",
+                                      "0.00015",
+                                      "1.23456",
+                                      "1E-3",
+                                      "1E+3",
+                                      "1.5E-4",
+                                      "12E-99999",
+                                      "4820000000012",
+                                      "48200000000123.45675",
+                                      "900719925474.0993",
+                                      "922337203685477.5807",
+                                      "922337203685477.5808",
+                                      "922337203685477.58075",
+                                      "1E15",
+                                      "123456789012345678901234567890",
+                                      "1.7976931348623157E308",
+                                      "1E309",
+                                      "5E-324"};
+    std::mt19937_64 random(20261213);
+    for (int i = 0; i < 20000; ++i) {
+        // Around 2^53 ten-thousandths and up to the amounts' end, where a double no longer holds
+        // every amount.
+        const std::uint64_t units = (std::uint64_t(1) << 52) + random() % (std::uint64_t(1) << 62);
+        const std::string digits = std::to_string(units);
+        const std::size_t whole = digits.size() - 4;
+        words.push_back(digits.substr(0, whole) + '.' + digits.substr(whole) +
+                        static_cast<char>('0' + random() % 10));
+    }
+    for (const std::string& word : words) {
+        for (const bool negative : {false, true}) {
+            const QString text = QString::fromLatin1(word);
+            QString filter = QStringLiteral("QTY = ");
+            if (negative)
+                filter += u'-';
+            filter += text;
+            const auto read = rtl::tryTextToFloat(text, u'.');
+            if (!read) {
+                // Beyond a double: no number, and no other word either.
+                EXPECT_THROW(compile(filter, fields), rtl::DatabaseError) << word;
+                continue;
+            }
+            double expected = negative ? -*read : *read;
+            if (const auto amount = rtl::tryTextToCurrency(text, u'.')) {
+                const auto fromText = rtl::tryTextToFloat(
+                    rtl::currencyToText(negative ? -*amount : *amount, settings),
+                    settings.decimalSeparator);
+                ASSERT_TRUE(fromText) << word;
+                expected = *fromText;
+            }
+            const auto program = compile(filter, fields);
+            ASSERT_EQ(program.steps().size(), 3u) << word;
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(program.number(program.steps()[2].index)),
+                      std::bit_cast<std::uint64_t>(expected))
+                << (negative ? "-" : "") << word;
+        }
+    }
 }
 
 TEST(FilterProgram, ReadsWordsOfItsOwnCharacters) {
@@ -101,10 +212,8 @@ TEST(FilterProgram, ReadsWordsOfItsOwnCharacters) {
         EXPECT_TRUE(error.message().contains(QStringLiteral("оператор «=» не має правого")))
             << error.message().toStdString();
     }
-    EXPECT_EQ(compile(QStringLiteral("QTY>=5"), fields).compiledText(),
-              units({u'F', 1, 1, u'!', u'D', 1, u'5'}));
-    EXPECT_EQ(compile(QStringLiteral("(QTY=5)"), fields).compiledText(),
-              units({u'(', u'F', 1, 1, u'B', u'D', 1, u'5', u')'}));
+    EXPECT_EQ(shown(compile(QStringLiteral("QTY>=5"), fields)), QStringLiteral("QTY >= 5"));
+    EXPECT_EQ(shown(compile(QStringLiteral("(QTY=5)"), fields)), QStringLiteral("( QTY = 5 )"));
 }
 
 TEST(FilterProgram, EvaluatesConversionsAndGroups) {
