@@ -120,13 +120,13 @@ void TTextTable::cacheKeysAndCheckOrder() {
 
 const RangeState& TTextTable::rangeState() const {
     const QueryStamp stamp = currentStamp();
-    const bool keysAscending = FSortIndx >= 0 && FKeysField == FSortIndx && FKeysSorted;
-    if (range_.valid && range_.stamp == stamp && range_.keysAscending == keysAscending)
+    const bool indexKeysSorted = FSortIndx >= 0 && FKeysField == FSortIndx && FKeysSorted;
+    if (range_.valid && range_.stamp == stamp && range_.indexKeysSorted == indexKeysSorted)
         return range_;
     const int rowCount = FData.RowCount();
     RangeState state;
     state.stamp = stamp;
-    state.keysAscending = keysAscending;
+    state.indexKeysSorted = indexKeysSorted;
     state.valid = true;
     // Without bounds that convert to the index field's keys (or without an index field), no
     // record is in range and the cursor stops at once.
@@ -141,7 +141,7 @@ const RangeState& TTextTable::rangeState() const {
         } catch (const rtl::Error&) {
         }
     }
-    if (state.usable && keysAscending) {
+    if (state.usable && indexKeysSorted) {
         const auto keyAt = [&](int position) -> const TVariant& {
             return farr[static_cast<std::size_t>(position)].Value;
         };
@@ -166,7 +166,7 @@ const RangeState& TTextTable::rangeState() const {
                 high = middle;
         }
         state.last = low;
-        state.ascending = true;
+        state.spansPositions = true;
     } else if (state.usable) {
         state.last = rowCount;
     }
@@ -190,7 +190,7 @@ void TTextTable::prepareRange() {
     }
     const RangeState& range = rangeState();
     ffirst = range.first;
-    flast = range.ascending || !range.usable ? range.last : FData.RowCount();
+    flast = range.spansPositions || !range.usable ? range.last : FData.RowCount();
 }
 
 bool TTextTable::keyInRange(int position, const RangeState& range) const {
@@ -214,7 +214,7 @@ bool TTextTable::inRangeTest(int position) const {
     const RangeState& range = rangeState();
     if (!range.usable)
         return false;
-    if (range.ascending)
+    if (range.spansPositions)
         return position > range.first && position < range.last;
     return keyInRange(position, range);
 }

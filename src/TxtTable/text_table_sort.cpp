@@ -69,7 +69,9 @@ QString upperAsciiTrimmed(const QString& text) {
     return result;
 }
 
-// "31.12.2024" -> "2024-12-31": characters 7..10, 4..5 and 1..2.
+// "31.12.2024" -> "2024-12-31": characters 7..10, 4..5 and 1..2. Fixed places, not the locale's
+// date format, on purpose: a composite key orders the texts as stored, and the tables store dates
+// as dd.mm.yyyy (the register's form); a date written otherwise orders by those places as well.
 std::string isoOrderedDate(std::string_view text) {
     const auto copy = [&](std::size_t from, std::size_t count) {
         return from < text.size() ? std::string(text.substr(from, count)) : std::string();

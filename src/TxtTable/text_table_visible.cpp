@@ -58,7 +58,7 @@ std::pair<int, int> TTextTable::candidatePositions() const {
     const RangeState& range = rangeState();
     if (!range.usable)
         return {0, 0};
-    if (!range.ascending)
+    if (!range.spansPositions)
         return {0, rowCount};
     const int from = std::clamp(range.first + 1, 0, rowCount);
     return {from, std::clamp(range.last, from, rowCount)};

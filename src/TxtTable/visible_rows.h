@@ -37,7 +37,8 @@ struct VisibleRows {
 // The applied range as the records' current order and keys give it.
 struct RangeState {
     QueryStamp stamp;
-    bool keysAscending = false;
+    // What the state was worked out on: the index field's cached keys were in order.
+    bool indexKeysSorted = false;
     bool valid = false;
     // Whether the keys ascend was looked into for this state (the cursor looks once).
     bool keysChecked = false;
@@ -46,8 +47,9 @@ struct RangeState {
     KeyKind kind = KeyKind::Text;
     TableKey start;
     TableKey end;
-    // The keys ascend, so the records in range are exactly the positions between first and last.
-    bool ascending = false;
+    // The bounds were found among sorted keys, so the records in range are exactly the positions
+    // between first and last; otherwise each record's key is tested.
+    bool spansPositions = false;
     int first = -1;
     int last = 0;
 };
