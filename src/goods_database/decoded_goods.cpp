@@ -21,10 +21,11 @@ std::optional<DecodedGoods> DecodedGoods::read(const RegisterFile& file,
     DecodedGoods decoded;
     constexpr std::array signatures{kGoodsDatabaseMagic};
     RecordFileLoad load(file, {}, signatures, LastBytes::WholeRecordKept);
-    if (!ReadGoodsDatabaseRecords(load, file.name, settings, user,
-                                  [&](SheetKind kind, const QStringList& texts) {
-                                      decoded.sheets_[static_cast<std::size_t>(kind)].append(texts);
-                                  }))
+    const RecordsRead read = ReadGoodsDatabaseRecords(
+        load, file.name, settings, user, [&](SheetKind kind, const QStringList& texts) {
+            decoded.sheets_[static_cast<std::size_t>(kind)].append(texts);
+        });
+    if (!readOrToldWrongSignature(read, user))
         return std::nullopt;
     return decoded;
 }

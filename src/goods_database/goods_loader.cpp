@@ -41,9 +41,9 @@ bool LoadBin(const QString& FileName, GoodsTables& tables, rtl::UserInteraction&
     return LoadBin(readRegisterFile(FileName), tables, user, EditModeOn, workbook);
 }
 
-bool ReadGoodsDatabaseRecords(RecordFileLoad& load, const QString& fileName,
-                              const rtl::FormatSettings& settings, rtl::UserInteraction& user,
-                              const DecodedRecordSink& take) {
+RecordsRead ReadGoodsDatabaseRecords(RecordFileLoad& load, const QString& fileName,
+                                     const rtl::FormatSettings& settings,
+                                     rtl::UserInteraction& user, const DecodedRecordSink& take) {
     int goodsRecords = 0;
     const auto readRecord = [&](std::uint8_t type, RecordBytes record) {
         std::optional<QStringList> texts;
@@ -87,10 +87,12 @@ bool LoadBin(const RegisterFile& file, GoodsTables& tables, rtl::UserInteraction
                     RowAppender(tables.TTGroup, groupsTable().fieldList),
                     RowAppender(tables.TTDisk, discountsTable().fieldList)};
     // The three tables were made with the same settings.
-    if (!ReadGoodsDatabaseRecords(load, file.name, tables.TT.formatSettings(), user,
-                                  [&](SheetKind kind, const QStringList& texts) {
-                                      rows[static_cast<std::size_t>(kind)].append(texts);
-                                  }))
+    const RecordsRead read =
+        ReadGoodsDatabaseRecords(load, file.name, tables.TT.formatSettings(), user,
+                                 [&](SheetKind kind, const QStringList& texts) {
+                                     rows[static_cast<std::size_t>(kind)].append(texts);
+                                 });
+    if (!readOrToldWrongSignature(read, user))
         return false;
     if (EditModeOn)
         EditModeOn();

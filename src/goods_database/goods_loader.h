@@ -35,12 +35,11 @@ bool LoadBin(const RegisterFile& file, GoodsTables& tables, rtl::UserInteraction
 
 // What LoadBin does with the records of a goods database in load, without the tables: each
 // record of a table's kind decoded into its texts (in the table's field order) and given to take,
-// other records passed over. The same messages and errors as LoadBin, with false after a wrong
-// signature.
+// other records passed over. The same errors as LoadBin; a wrong signature is told by the caller.
 using DecodedRecordSink = std::function<void(SheetKind kind, const QStringList& texts)>;
-bool ReadGoodsDatabaseRecords(RecordFileLoad& load, const QString& fileName,
-                              const rtl::FormatSettings& settings, rtl::UserInteraction& user,
-                              const DecodedRecordSink& take);
+RecordsRead ReadGoodsDatabaseRecords(RecordFileLoad& load, const QString& fileName,
+                                     const rtl::FormatSettings& settings,
+                                     rtl::UserInteraction& user, const DecodedRecordSink& take);
 
 // One posted row from a whole record; false (nothing added) when the record is too short.
 bool ReadGoodsRecord(RowAppender& TT, RecordBytes record);

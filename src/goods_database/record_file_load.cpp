@@ -86,8 +86,15 @@ void RecordFileLoad::reserve(txt::TTextTable& table, int records, std::size_t te
     table.ReserveRecords(std::min(records, txt::kMaxTableRecords), textBytes);
 }
 
-bool RecordFileLoad::readRecords(rtl::UserInteraction& user, const QString& damagedProblem,
-                                 const RecordHandler& handler) {
+bool readOrToldWrongSignature(RecordsRead read, rtl::UserInteraction& user) {
+    if (read == RecordsRead::Complete)
+        return true;
+    user.showMessage(kWrongSignature);
+    return false;
+}
+
+RecordsRead RecordFileLoad::readRecords(rtl::UserInteraction& user, const QString& damagedProblem,
+                                        const RecordHandler& handler) {
     rtl::ProgressSteps progress(&user, records_);
     const WalkResult walked = walkRecords(
         file(), signature_,
@@ -98,8 +105,7 @@ bool RecordFileLoad::readRecords(rtl::UserInteraction& user, const QString& dama
         lastBytes_);
     switch (walked) {
     case WalkResult::WrongMagic:
-        user.showMessage(kWrongSignature);
-        return false;
+        return RecordsRead::WrongSignature;
     case WalkResult::ShortFile:
         throw rtl::IoError(fileName_, kShorterThanSignature);
     case WalkResult::Truncated:
@@ -109,7 +115,7 @@ bool RecordFileLoad::readRecords(rtl::UserInteraction& user, const QString& dama
     case WalkResult::Complete:
         break;
     }
-    return true;
+    return RecordsRead::Complete;
 }
 
 } // namespace goods

@@ -28,6 +28,13 @@ inline const QString kShorterThanSignature =
     QStringLiteral("файл коротший за сигнатуру (8 байтів)");
 inline const QString kEndsInsideRecord = QStringLiteral("файл обривається посеред запису");
 
+// How reading a register file's records ended, when nothing was damaged: damage raises.
+enum class RecordsRead { Complete, WrongSignature };
+
+// The answer of the loaders the window and the command line call: true when the records were
+// read, false after showing the user the wrong signature.
+bool readOrToldWrongSignature(RecordsRead read, rtl::UserInteraction& user);
+
 // Far beyond 75,000 records of any register file: a larger file is not read at all.
 inline constexpr qint64 kMaxRegisterFileSize = 64 * 1024 * 1024;
 
@@ -73,12 +80,11 @@ public:
     std::size_t fileSize() const { return static_cast<std::size_t>(bytes_.size()); }
 
     // Every record in file order to the handler, the user told of the progress every few
-    // thousand records. False after showing a wrong signature to the user (the tables stay
-    // empty). A file shorter than its signature or ending inside a record raises rtl::IoError,
-    // a damaged one rtl::FileFormatError with damagedProblem, both naming the file; the rows
-    // read before stay.
-    bool readRecords(rtl::UserInteraction& user, const QString& damagedProblem,
-                     const RecordHandler& handler);
+    // thousand records. A wrong signature reads no record (the tables stay empty). A file shorter
+    // than its signature or ending inside a record raises rtl::IoError, a damaged one
+    // rtl::FileFormatError with damagedProblem, both naming the file; the rows read before stay.
+    RecordsRead readRecords(rtl::UserInteraction& user, const QString& damagedProblem,
+                            const RecordHandler& handler);
 
 private:
     RecordBytes file() const;

@@ -61,7 +61,8 @@ bool LoadSalesReport(const goods::RegisterFile& file, ReportTables& tables,
             return true;
         }
     };
-    return load.readRecords(user, kDamagedReport, readRecord);
+    return goods::readOrToldWrongSignature(load.readRecords(user, kDamagedReport, readRecord),
+                                           user);
 }
 
 bool OpenSalesReport(ReportTables& tables, rtl::UserInteraction& user, rtl::FileDialog& OBIN) {
