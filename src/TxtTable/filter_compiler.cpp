@@ -52,7 +52,6 @@ constexpr std::array<std::u16string_view, 14> kKeywords = {u"=",  u">",   u"<", 
                                                            u"<=", u"AND", u"OR", u"TRUE", u"FALSE",
                                                            u"(",  u")",   u"-",  u"+"};
 
-constexpr qsizetype kShownFilterLength = 120;
 constexpr int kShownUnknownWords = 5;
 constexpr qsizetype kShownWordLength = 40;
 
@@ -165,13 +164,7 @@ FilterProgram::FilterProgram(const QString& text, std::vector<FilterField> field
 }
 
 void FilterProgram::refuse(const QString& problem, const QStringList& unknownWords) const {
-    QString shown = text_.left(kShownFilterLength);
-    if (shown.size() < text_.size())
-        shown += u'…';
-    QString message = tableName_.isEmpty()
-                          ? QStringLiteral("Фільтр «%1» не прийнято: %2").arg(shown, problem)
-                          : QStringLiteral("Фільтр «%1» таблиці %2 не прийнято: %3")
-                                .arg(shown, tableName_, problem);
+    QString message = named() + QStringLiteral(" не прийнято: ") + problem;
     if (!unknownWords.isEmpty())
         message += QStringLiteral(" (не розпізнано: %1)").arg(unknownWords.join(u", "));
     throw rtl::DatabaseError(message);

@@ -114,13 +114,18 @@ FilterProgram::Value FilterProgram::load(const Step& step, const FilterRecord& r
     return {kind, false, 0, cell.data(), cell.size(), field};
 }
 
+QString FilterProgram::named() const {
+    // A long filter is cut where a message line still reads whole.
+    constexpr qsizetype kShownFilterLength = 120;
+    QString shown = text_.left(kShownFilterLength);
+    if (shown.size() < text_.size())
+        shown += u'…';
+    return tableName_.isEmpty() ? QStringLiteral("Фільтр «%1»").arg(shown)
+                                : QStringLiteral("Фільтр «%1» таблиці %2").arg(shown, tableName_);
+}
+
 void FilterProgram::conversionFailed(const Value& value, const QString& what) const {
-    const QString shownFilter =
-        text_.left(120) + (text_.size() > 120 ? QStringLiteral("…") : QString());
-    const QString where =
-        tableName_.isEmpty()
-            ? QStringLiteral("Фільтр «%1»").arg(shownFilter)
-            : QStringLiteral("Фільтр «%1» таблиці %2").arg(shownFilter, tableName_);
+    const QString where = named();
     const QString text = cellText(value.text());
     const QString subject =
         value.field >= 0 ? QStringLiteral("значення «%1» поля %2")

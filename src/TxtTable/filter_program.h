@@ -78,6 +78,8 @@ private:
     struct Value;
 
     void compile();
+    // "Фільтр «…»" with the table's name, for the messages.
+    QString named() const;
     [[noreturn]] void refuse(const QString& problem, const QStringList& unknownWords) const;
     Value load(const Step& step, const FilterRecord& record) const;
     [[noreturn]] void conversionFailed(const Value& value, const QString& what) const;
