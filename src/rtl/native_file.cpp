@@ -61,6 +61,16 @@ bool flushed(QFile& file) {
     return false;
 }
 
+// The file written through the descriptor, which stays ours to close; EIO when Qt refuses it.
+bool openOver(QFile& file, const Descriptor& descriptor) {
+    if (!descriptor)
+        return false;
+    if (file.open(descriptor.get(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+        return true;
+    errno = EIO;
+    return false;
+}
+
 } // namespace
 
 bool statNative(const QString& path, FileStatus& status) {
@@ -130,12 +140,7 @@ bool NativeInPlace::open() {
         descriptor_.reset(
             ::open(nativeFileName(path_).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
     }
-    if (!descriptor_)
-        return false;
-    if (file_.open(descriptor_.get(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
-        return true;
-    errno = EIO;
-    return false;
+    return openOver(file_, descriptor_);
 }
 
 bool NativeInPlace::commit() {
@@ -212,12 +217,7 @@ bool NativeReplacement::open() {
         else if (errno != EEXIST)
             return false;
     }
-    if (!descriptor_)
-        return false;
-    if (file_.open(descriptor_.get(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
-        return true;
-    errno = EIO;
-    return false;
+    return openOver(file_, descriptor_);
 }
 
 bool NativeReplacement::takeTargetsMode() {
