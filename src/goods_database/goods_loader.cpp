@@ -12,29 +12,10 @@ namespace goods {
 
 namespace {
 
-bool appendDecoded(RowAppender& table, const std::optional<QStringList>& texts) {
-    if (!texts)
-        return false;
-    table.append(*texts);
-    return true;
-}
-
 const QString kDamagedGoodsDatabase =
     QStringLiteral("файл бази товарів пошкоджено: довжина запису неправильна");
 
 } // namespace
-
-bool ReadGoodsRecord(RowAppender& TT, RecordBytes record) {
-    return appendDecoded(TT, decodeGoodsRecord(record, TT.table().formatSettings()));
-}
-
-bool ReadGroupRecord(RowAppender& TTGroup, RecordBytes record) {
-    return appendDecoded(TTGroup, decodeGroupRecord(record));
-}
-
-bool ReadDiscountRecord(RowAppender& TTDisk, RecordBytes record) {
-    return appendDecoded(TTDisk, decodeDiscountRecord(record, TTDisk.table().formatSettings()));
-}
 
 bool LoadBin(const QString& FileName, GoodsTables& tables, rtl::UserInteraction& user,
              const std::function<void()>& EditModeOn, spreadsheet::Workbook* workbook) {

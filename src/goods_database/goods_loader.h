@@ -41,9 +41,4 @@ RecordsRead ReadGoodsDatabaseRecords(RecordFileLoad& load, const QString& fileNa
                                      const rtl::FormatSettings& settings,
                                      rtl::UserInteraction& user, const DecodedRecordSink& take);
 
-// One posted row from a whole record; false (nothing added) when the record is too short.
-bool ReadGoodsRecord(RowAppender& TT, RecordBytes record);
-bool ReadGroupRecord(RowAppender& TTGroup, RecordBytes record);
-bool ReadDiscountRecord(RowAppender& TTDisk, RecordBytes record);
-
 } // namespace goods
